@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds Brimblewick and runs its tests.
+#
+#   ./test.sh            every stage below, in order
+#   ./test.sh STAGE...   only the named stages
+#
+# Stages:
+#   core       the optimised build and all its tests (display tests start
+#              their own Xvfb server)
+#   sanitize   the tests that need no display, built with AddressSanitizer
+#              and UndefinedBehaviorSanitizer
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+
+jobs=$(nproc)
+
+stage_core() {
+    cmake -S . -B build -DBUILD_TESTING=ON
+    cmake --build build --parallel "$jobs"
+    ctest --test-dir build --output-on-failure --no-tests=error --parallel "$jobs"
+}
+
+stage_sanitize() {
+    cmake -S . -B build-sanitize -DBUILD_TESTING=ON -DBRIMBLEWICK_SANITIZE=ON \
+        -DCMAKE_BUILD_TYPE=Debug
+    cmake --build build-sanitize --parallel "$jobs"
+    ctest --test-dir build-sanitize --output-on-failure --no-tests=error --parallel "$jobs" \
+        --label-regex '^unit$'
+}
+
+all_stages=(core sanitize)
+stages=("$@")
+[ ${#stages[@]} -gt 0 ] || stages=("${all_stages[@]}")
+for stage in "${stages[@]}"; do
+    if ! declare -F "stage_$stage" >/dev/null; then
+        echo "Unknown stage '$stage'; the stages are: ${all_stages[*]}" >&2
+        exit 2
+    fi
+done
+
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+for stage in "${stages[@]}"; do
+    echo "=== $stage ==="
+    "stage_$stage"
+done
