@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs a command with DISPLAY set to a private Xvfb server, which it stops
+# afterwards. The server picks a free display number itself (-displayfd), so
+# any number of these can run side by side.
+#
+#   tests/with-xvfb.sh COMMAND [ARG...]
+#
+# XVFB_SCREEN sets the screen's size and depth (default 1280x1024x24).
+set -u
+
+if [ $# -eq 0 ]; then
+    echo "usage: $0 COMMAND [ARG...]" >&2
+    exit 2
+fi
+
+dir=$(mktemp -d)
+xvfb=
+cleanup() {
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    fi
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+mkfifo "$dir/displayfd"
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
+    3>"$dir/displayfd" 2>"$dir/xvfb.log" &
+xvfb=$!
+
+number=
+read -r -t 30 number <"$dir/displayfd"
+if [ -z "$number" ]; then
+    echo "with-xvfb: Xvfb did not start:" >&2
+    cat "$dir/xvfb.log" >&2
+    exit 1
+fi
+
+DISPLAY=":$number" "$@"
