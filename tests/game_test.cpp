@@ -1,10 +1,10 @@
 // The board model: moves, commands, the win test and every console byte.
 #include "game.h"
+#include "stdout_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -13,42 +13,13 @@
 #include <type_traits>
 #include <vector>
 
-#include <unistd.h>
-
 static_assert(!std::is_polymorphic_v<game>, "the model has no virtual operations");
 static_assert(sizeof(game) == 4 + 16 * 4, "a one-byte flag, then sixteen 32-bit squares");
 
 namespace
 {
 
-// stdout is made fully buffered before anything is written, so that a line the
-// model does not flush never reaches file descriptor 1 during the call.
-const int kStdoutFullyBuffered = std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-
-// Runs action with file descriptor 1 pointed at a temporary file and returns
-// the bytes that reached the descriptor by the time action returned.
-template <class Action> std::string stdout_of(Action action)
-{
-    std::cout.flush();
-    std::fflush(stdout);
-    FILE *capture = std::tmpfile();
-    int saved = dup(STDOUT_FILENO);
-    dup2(fileno(capture), STDOUT_FILENO);
-    action();
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-
-    std::string bytes;
-    std::rewind(capture);
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, capture)) > 0;)
-        bytes.append(chunk, n);
-    std::fclose(capture);
-    // Whatever the model left unflushed goes out now, after the capture, to
-    // the test's own output; the assertion on bytes has already missed it.
-    std::fflush(stdout);
-    return bytes;
-}
+const int kStdoutFullyBuffered = make_stdout_fully_buffered();
 
 using Squares = std::set<char>;
 
