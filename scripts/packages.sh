@@ -1,5 +1,5 @@
 # Debian packages the game needs, and a helper that installs whichever are
-# missing. Sourced by play.sh and test.sh.
+# missing. Sourced by play.sh, test.sh and build-windows.sh.
 
 # Building and playing the game.
 BUILD_PACKAGES=(
@@ -14,6 +14,22 @@ TEST_PACKAGES=(
     libgtest-dev libgmock-dev
     xvfb libxtst-dev
     tmux
+)
+
+# Cross-building the Windows .exe files (build-windows.sh): the win32
+# thread-model mingw-w64 compilers, and dpkg-dev, which unpacks the GLUT
+# source package.
+WINDOWS_BUILD_PACKAGES=(
+    g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32
+    dpkg-dev
+)
+
+# The windows test stage: the cross-build, and Wine to run the 64-bit .exe.
+# Only the 64-bit Wine: the 32-bit one needs i386 packages that would
+# upgrade the base system's.
+WINDOWS_PACKAGES=(
+    "${WINDOWS_BUILD_PACKAGES[@]}"
+    wine wine64
 )
 
 # Installs every named package that is not installed yet, through sudo when
