@@ -1,0 +1,103 @@
+// One run of the real game program, driven from outside as a player would:
+// it is started as its own process, found on the X display by its caption,
+// clicked and typed at through XTest, looked at through XGetImage, and its
+// standard output and exit status are read back.
+#ifndef BRIMBLEWICK_TESTS_E2E_GAME_SESSION_H
+#define BRIMBLEWICK_TESTS_E2E_GAME_SESSION_H
+
+#include <X11/Xlib.h>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Rgb {
+    int r, g, b;
+    bool near(const Rgb &other, int tolerance = 3) const;
+};
+
+std::string to_string(const Rgb &c);
+
+// How to run the game: the command (BRIMBLEWICK_COMMAND, words separated by
+// spaces, or the built program) and where its client area lies inside the X
+// window that carries its caption (BRIMBLEWICK_CLIENT_OFFSET, "x,y"; 0,0
+// when the X window is the client area).
+struct GameCommand {
+    std::vector<std::string> argv;
+    int client_x = 0;
+    int client_y = 0;
+    static GameCommand from_environment(const std::string &default_program);
+};
+
+class GameSession
+{
+  public:
+    // Starts the game with the given extra environment ("NAME=value").
+    explicit GameSession(const GameCommand &command, std::vector<std::string> environment = {});
+    ~GameSession();
+    GameSession(const GameSession &) = delete;
+    GameSession &operator=(const GameSession &) = delete;
+
+    // Waits for the window with the game's caption to be on screen.
+    bool wait_for_window();
+
+    // Presses and releases the left button at a client-area pixel, with the
+    // modifier keysyms held.
+    void click(int x, int y, std::vector<unsigned long> held = {});
+
+    // Presses and releases the key of keysym, with the modifier keysyms held.
+    void press_key(unsigned long keysym, std::vector<unsigned long> held = {});
+
+    // Asks the window to close, as a window manager's close box does.
+    void request_close();
+
+    // Breaks the game's connection to the display from the server's side.
+    void kill_connection();
+
+    // The colour on screen at a client-area pixel.
+    Rgb pixel(int x, int y);
+
+    // Standard output so far, CR LF turned into LF.
+    const std::string &output();
+
+    // Stops reading standard output: the game's further writes meet a
+    // closed pipe.
+    void close_output();
+
+    // What the game wrote to standard error so far.
+    const std::string &errors();
+
+    // Polls until condition holds or the deadline passes.
+    bool wait_until(const std::function<bool()> &condition,
+                    std::chrono::milliseconds deadline = std::chrono::seconds(20));
+
+    // Waits for the process to end: its exit status, or nothing if it was
+    // killed by a signal or is still running at the deadline (it is then
+    // killed).
+    std::optional<int> wait_for_exit(std::chrono::milliseconds deadline = std::chrono::seconds(20));
+
+    Window window() const { return window_; }
+    Display *display() const { return display_; }
+
+  private:
+    void read_pipes();
+    void hold(const std::vector<unsigned long> &modifiers, bool down);
+    void root_position(int x, int y, int *root_x, int *root_y);
+
+    GameCommand command_;
+    Display *display_ = nullptr;
+    Window window_ = 0;
+    pid_t pid_ = -1;
+    int out_fd_ = -1;
+    int err_fd_ = -1;
+    std::string out_;
+    std::string err_;
+    std::optional<int> status_;
+    bool exited_ = false;
+};
+
+#endif
