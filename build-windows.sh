@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Cross-builds Brimblewick as a Windows program, for 32-bit (i686) and 64-bit
+# (x86_64) Windows, from the same sources as the Linux build.
+#
+#   ./build-windows.sh [OUTPUT_DIR]
+#
+# Gives OUTPUT_DIR/i686/brimblewick.exe and OUTPUT_DIR/x86_64/brimblewick.exe
+# (OUTPUT_DIR is build-windows by default): GUI programs that need nothing
+# but the system's own DLLs. Installs the mingw-w64 compilers when they are
+# missing; freeglut's Debian source package is fetched and cross-built once,
+# into ${XDG_CACHE_HOME:-~/.cache}/brimblewick.
+set -euo pipefail
+shopt -s inherit_errexit
+BRIMBLEWICK_ROOT=$(cd "$(dirname "$0")" && pwd)
+source "$BRIMBLEWICK_ROOT/scripts/packages.sh"
+source "$BRIMBLEWICK_ROOT/scripts/windows-glut.sh"
+
+if [ $# -gt 1 ]; then
+    echo "usage: $0 [OUTPUT_DIR]" >&2
+    exit 2
+fi
+output=$(realpath -m "${1:-$BRIMBLEWICK_ROOT/build-windows}")
+
+ensure_packages cmake make "${WINDOWS_BUILD_PACKAGES[@]}"
+
+# One build at a time fills the cache.
+mkdir -p "$WINDOWS_CACHE"
+exec 9>"$WINDOWS_CACHE/lock"
+flock 9
+
+for arch in i686 x86_64; do
+    echo "=== brimblewick.exe for $arch ==="
+    glut=$(glut_build "$arch")
+    cmake -S "$BRIMBLEWICK_ROOT" -B "$output/$arch" \
+        -DCMAKE_TOOLCHAIN_FILE="$BRIMBLEWICK_ROOT/cmake/mingw-w64-$arch.cmake" \
+        -DFreeGLUT_DIR="$glut" -DBUILD_TESTING=OFF
+    cmake --build "$output/$arch" --parallel "$(nproc)" --target brimblewick
+done
+echo "Built $output/i686/brimblewick.exe and $output/x86_64/brimblewick.exe"

@@ -1,0 +1,140 @@
+# The GLUT of the Windows build: freeglut's Debian source package, fetched
+# through apt and cross-built as a static library per architecture, all in
+# the user's cache. Sourced by build-windows.sh.
+#
+# The cache ($WINDOWS_CACHE) holds:
+#   apt/                 a private apt configuration: deb-src entries for the
+#                        system's Debian sources, and its own lists and cache
+#   freeglut-source/     the unpacked source package (VERSION names it)
+#   freeglut/ARCH/       the static library, headers and CMake package
+# Nothing of the system's own apt configuration or state is changed.
+
+WINDOWS_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/brimblewick"
+
+# glut_debian_source_entries DIR: writes a deb-src entry for every configured
+# apt source whose archive calls itself Debian, copied from the system's own
+# entry (so signing keys and options carry over) with only its type changed:
+# one-line entries to DIR/sources.list, stanzas to
+# DIR/sources.list.d/debian-src.sources. apt names each source by file and
+# line (one-line .list files) or by file and stanza (.sources files).
+glut_debian_source_entries() {
+    local dir=$1 entry file number
+    : >"$dir/sources.list"
+    : >"$dir/sources.list.d/debian-src.sources"
+    apt-get indextargets --format '$(ORIGIN) $(TARGET_OF) $(SOURCESENTRY)' |
+        awk '$1 == "Debian" && $2 == "deb" { print $3 }' | sort -u |
+        while IFS= read -r entry; do
+            file=${entry%:*}
+            number=${entry##*:}
+            case "$file" in
+            *.sources)
+                # Stanzas are runs of lines between blank ones; a run of
+                # comments alone is no stanza.
+                awk -v want="$number" '
+                    /^[ \t]*$/ { if (content) n++; content = 0; next }
+                    !/^#/ && !content { content = 1; stanza = n + 1 }
+                    content && stanza == want {
+                        if (tolower($1) == "types:") print "Types: deb-src"; else print
+                    }
+                    END { print "" }' "$file" >>"$dir/sources.list.d/debian-src.sources"
+                ;;
+            *)
+                sed -n "${number}s/^[ \t]*deb[ \t]/deb-src /p" "$file" >>"$dir/sources.list"
+                ;;
+            esac
+        done
+}
+
+# Runs apt-get with the private configuration under $WINDOWS_CACHE/apt.
+glut_apt() {
+    local apt="$WINDOWS_CACHE/apt"
+    apt-get -q \
+        -o Dir::Etc::sourcelist="$apt/sources.list" \
+        -o Dir::Etc::sourceparts="$apt/sources.list.d" \
+        -o Dir::State="$apt/state" \
+        -o Dir::Cache="$apt/cache" \
+        "$@"
+}
+
+# Fetches and unpacks freeglut's source package into the cache, unless it is
+# there already, and prints the directory of its unpacked tree.
+glut_source() {
+    local dest="$WINDOWS_CACHE/freeglut-source"
+    mkdir -p "$WINDOWS_CACHE"
+    if [ -s "$dest/VERSION" ]; then
+        echo "$dest/$(cat "$dest/VERSION")"
+        return 0
+    fi
+
+    local apt="$WINDOWS_CACHE/apt"
+    mkdir -p "$apt/sources.list.d" "$apt/state/lists/partial" "$apt/cache/archives/partial"
+    glut_debian_source_entries "$apt"
+    if ! cat "$apt/sources.list" "$apt/sources.list.d/debian-src.sources" | grep -q 'deb-src'; then
+        echo "build-windows: apt knows no Debian package source to fetch freeglut's" \
+            "source from (has 'apt-get update' been run?)" >&2
+        return 1
+    fi
+
+    # Unpacked in a scratch folder and moved into place whole, so that an
+    # interrupted fetch leaves nothing that looks finished.
+    local work
+    work=$(mktemp -d "$WINDOWS_CACHE/freeglut-source.XXXXXX")
+    if ! (glut_apt update && cd "$work" && glut_apt source freeglut) >"$work.log" 2>&1; then
+        echo "build-windows: fetching freeglut's source package failed:" >&2
+        cat "$work.log" >&2
+        rm -rf "$work" "$work.log"
+        return 1
+    fi
+    # The package lists served this one fetch; the unpacked tree is what is kept.
+    rm -rf "$work.log" "$apt/state" "$apt/cache"
+    local tree
+    tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'freeglut-*' -printf '%f\n')
+    if [ -z "$tree" ] || [ ! -f "$work/$tree/CMakeLists.txt" ]; then
+        echo "build-windows: freeglut's source package has no CMake tree" >&2
+        rm -rf "$work"
+        return 1
+    fi
+    echo "$tree" >"$work/VERSION"
+    rm -rf "$dest"
+    mv "$work" "$dest"
+    echo "$dest/$tree"
+}
+
+# glut_build ARCH (i686 or x86_64): cross-builds the static freeglut for ARCH
+# with the game's toolchain file, unless the cache has it, and prints the
+# directory of its CMake package (for FreeGLUT_DIR).
+glut_build() {
+    local arch=$1 source
+    local prefix="$WINDOWS_CACHE/freeglut/$arch"
+    local package="$prefix/lib/cmake/FreeGLUT"
+    source=$(glut_source) || return 1
+    if [ -f "$package/FreeGLUTConfig.cmake" ] && [ "$(cat "$prefix/SOURCE" 2>/dev/null)" = "$source" ]; then
+        echo "$package"
+        return 0
+    fi
+
+    # Built as "glut" so that it installs GL/glut.h; no DLL and no demos.
+    local work
+    work=$(mktemp -d "$WINDOWS_CACHE/freeglut-$arch.XXXXXX")
+    if ! {
+        cmake -S "$source" -B "$work/build" \
+            -DCMAKE_TOOLCHAIN_FILE="$BRIMBLEWICK_ROOT/cmake/mingw-w64-$arch.cmake" \
+            -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_INSTALL_PREFIX="$work/install" \
+            -DFREEGLUT_BUILD_SHARED_LIBS=OFF -DFREEGLUT_BUILD_STATIC_LIBS=ON \
+            -DFREEGLUT_BUILD_DEMOS=OFF -DFREEGLUT_REPLACE_GLUT=ON &&
+            cmake --build "$work/build" --parallel "$(nproc)" &&
+            cmake --install "$work/build"
+    } >"$work/build.log" 2>&1; then
+        echo "build-windows: building freeglut for $arch failed:" >&2
+        cat "$work/build.log" >&2
+        rm -rf "$work"
+        return 1
+    fi
+    echo "$source" >"$work/install/SOURCE"
+    rm -rf "$prefix"
+    mkdir -p "$(dirname "$prefix")"
+    mv "$work/install" "$prefix"
+    rm -rf "$work"
+    echo "$package"
+}
