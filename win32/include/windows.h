@@ -404,6 +404,7 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define VK_OEM_5 0xDC
 #define VK_OEM_6 0xDD
 #define VK_OEM_7 0xDE
+#define VK_OEM_102 0xE2
 
 /* ---- Resources and stock objects --------------------------------------- */
 
@@ -467,6 +468,7 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define ERROR_CANNOT_FIND_WND_CLASS 1407
 #define ERROR_CLASS_ALREADY_EXISTS 1410
 #define ERROR_DC_NOT_FOUND 1425
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814
 #define ERROR_NOT_ENOUGH_QUOTA 1816
 #define ERROR_INVALID_PIXEL_FORMAT 2000
 

@@ -12,7 +12,8 @@
 // module handle a Win32 program gets is its image base.
 extern "C" char __executable_start;
 
-namespace {
+namespace
+{
 
 // The command line after the program name, as one string: the arguments
 // joined by spaces, each quoted when it holds a space or a tab.

@@ -1,0 +1,245 @@
+// Key events to WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN and WM_SYSKEYUP, and
+// TranslateMessage, which makes WM_CHAR and WM_SYSCHAR from key presses.
+#include "input_translation.h"
+#include "message_queue.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace
+{
+
+// Which X key codes are down, for the previous-key-state bit.
+bool key_down[256];
+
+struct KeysymToVk {
+    KeySym keysym;
+    unsigned int vk;
+};
+
+constexpr KeysymToVk keysym_table[] = {
+    {XK_BackSpace, VK_BACK},
+    {XK_Tab, VK_TAB},
+    {XK_ISO_Left_Tab, VK_TAB},
+    {XK_Clear, VK_CLEAR},
+    {XK_Return, VK_RETURN},
+    {XK_KP_Enter, VK_RETURN},
+    {XK_Pause, VK_PAUSE},
+    {XK_Scroll_Lock, VK_SCROLL},
+    {XK_Escape, VK_ESCAPE},
+    {XK_Delete, VK_DELETE},
+    {XK_Home, VK_HOME},
+    {XK_Left, VK_LEFT},
+    {XK_Up, VK_UP},
+    {XK_Right, VK_RIGHT},
+    {XK_Down, VK_DOWN},
+    {XK_Prior, VK_PRIOR},
+    {XK_Next, VK_NEXT},
+    {XK_End, VK_END},
+    {XK_Print, VK_SNAPSHOT},
+    {XK_Insert, VK_INSERT},
+    {XK_Menu, VK_APPS},
+    {XK_Num_Lock, VK_NUMLOCK},
+    {XK_KP_Space, VK_SPACE},
+    {XK_KP_Tab, VK_TAB},
+    {XK_KP_Home, VK_HOME},
+    {XK_KP_Left, VK_LEFT},
+    {XK_KP_Up, VK_UP},
+    {XK_KP_Right, VK_RIGHT},
+    {XK_KP_Down, VK_DOWN},
+    {XK_KP_Prior, VK_PRIOR},
+    {XK_KP_Next, VK_NEXT},
+    {XK_KP_End, VK_END},
+    {XK_KP_Begin, VK_CLEAR},
+    {XK_KP_Insert, VK_INSERT},
+    {XK_KP_Delete, VK_DELETE},
+    {XK_KP_Multiply, VK_MULTIPLY},
+    {XK_KP_Add, VK_ADD},
+    {XK_KP_Separator, VK_SEPARATOR},
+    {XK_KP_Subtract, VK_SUBTRACT},
+    {XK_KP_Decimal, VK_DECIMAL},
+    {XK_KP_Divide, VK_DIVIDE},
+    {XK_Shift_L, VK_SHIFT},
+    {XK_Shift_R, VK_SHIFT},
+    {XK_Control_L, VK_CONTROL},
+    {XK_Control_R, VK_CONTROL},
+    {XK_Caps_Lock, VK_CAPITAL},
+    {XK_Meta_L, VK_MENU},
+    {XK_Meta_R, VK_MENU},
+    {XK_Alt_L, VK_MENU},
+    {XK_Alt_R, VK_MENU},
+    {XK_ISO_Level3_Shift, VK_MENU},
+    {XK_Super_L, VK_LWIN},
+    {XK_Super_R, VK_RWIN},
+    {XK_space, VK_SPACE},
+    {XK_apostrophe, VK_OEM_7},
+    {XK_comma, VK_OEM_COMMA},
+    {XK_minus, VK_OEM_MINUS},
+    {XK_period, VK_OEM_PERIOD},
+    {XK_slash, VK_OEM_2},
+    {XK_semicolon, VK_OEM_1},
+    {XK_equal, VK_OEM_PLUS},
+    {XK_bracketleft, VK_OEM_4},
+    {XK_backslash, VK_OEM_5},
+    {XK_bracketright, VK_OEM_6},
+    {XK_grave, VK_OEM_3},
+    {XK_less, VK_OEM_102},
+};
+
+// Keys whose scan code Win32 marks as extended (lParam bit 24).
+bool is_extended_key(KeySym keysym)
+{
+    switch (keysym) {
+    case XK_Insert:
+    case XK_Delete:
+    case XK_Home:
+    case XK_End:
+    case XK_Prior:
+    case XK_Next:
+    case XK_Left:
+    case XK_Up:
+    case XK_Right:
+    case XK_Down:
+    case XK_Control_R:
+    case XK_Alt_R:
+    case XK_ISO_Level3_Shift:
+    case XK_KP_Enter:
+    case XK_KP_Divide:
+    case XK_Num_Lock:
+    case XK_Print:
+    case XK_Super_L:
+    case XK_Super_R:
+    case XK_Menu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The lParam of a key message: repeat count 1, scan code, extended-key
+// flag, context code (Alt held), previous key state and transition state.
+LPARAM key_lparam(unsigned int keycode, bool extended, bool alt_context, bool was_down,
+                  bool released)
+{
+    DWORD bits = 1;
+    bits |= ((keycode - 8) & 0xFF) << 16; // X key codes are scan codes + 8
+    bits |= extended ? 1u << 24 : 0;
+    bits |= alt_context ? 1u << 29 : 0;
+    bits |= was_down ? 1u << 30 : 0;
+    bits |= released ? 1u << 31 : 0;
+    return static_cast<LPARAM>(bits);
+}
+
+// The first half of an X auto-repeat pair: a press of the same key with the
+// same time is already waiting. (Only when the server cannot report
+// repeats as presses alone.)
+bool is_repeat_release(Display *display, const XKeyEvent &release)
+{
+    if (XEventsQueued(display, QueuedAfterReading) == 0)
+        return false;
+    XEvent next;
+    XPeekEvent(display, &next);
+    return next.type == KeyPress && next.xkey.keycode == release.keycode &&
+           next.xkey.time == release.time;
+}
+
+} // namespace
+
+unsigned int vk_from_keysym(KeySym keysym)
+{
+    if (keysym >= XK_a && keysym <= XK_z)
+        return static_cast<unsigned int>('A' + (keysym - XK_a));
+    if (keysym >= XK_A && keysym <= XK_Z)
+        return static_cast<unsigned int>('A' + (keysym - XK_A));
+    if (keysym >= XK_0 && keysym <= XK_9)
+        return static_cast<unsigned int>('0' + (keysym - XK_0));
+    if (keysym >= XK_F1 && keysym <= XK_F24)
+        return static_cast<unsigned int>(VK_F1 + (keysym - XK_F1));
+    if (keysym >= XK_KP_0 && keysym <= XK_KP_9)
+        return static_cast<unsigned int>(VK_NUMPAD0 + (keysym - XK_KP_0));
+    for (const KeysymToVk &entry : keysym_table) {
+        if (entry.keysym == keysym)
+            return entry.vk;
+    }
+    return 0;
+}
+
+unsigned int vk_from_key_event(const X11Display &x, XKeyEvent &event)
+{
+    // With Num Lock on, the keypad's second level holds the digits.
+    if (x.numlock_mask != 0 && (event.state & x.numlock_mask) != 0) {
+        KeySym shifted = XLookupKeysym(&event, 1);
+        if ((shifted >= XK_KP_0 && shifted <= XK_KP_9) || shifted == XK_KP_Decimal)
+            return vk_from_keysym(shifted);
+    }
+    return vk_from_keysym(XLookupKeysym(&event, 0));
+}
+
+void forget_pressed_keys()
+{
+    for (bool &down : key_down)
+        down = false;
+}
+
+void translate_key_event(X11Display &x, Win32Window &window, XKeyEvent &event)
+{
+    const bool released = event.type == KeyRelease;
+    if (released && is_repeat_release(x.display, event))
+        return;
+
+    const unsigned int keycode = event.keycode & 0xFF;
+    const bool was_down = key_down[keycode];
+    key_down[keycode] = !released;
+
+    const unsigned int vk = vk_from_key_event(x, event);
+    if (vk == 0)
+        return;
+
+    // The X state is the one before this event, so a modifier key's own
+    // press does not show in it yet.
+    const bool alt = (event.state & x.alt_mask) != 0 || (vk == VK_MENU && !released);
+    const bool control = (event.state & ControlMask) != 0 || (vk == VK_CONTROL && !released);
+    // Keys with Alt held (and Control not, which makes AltGr), and F10,
+    // are system keys.
+    const bool system = (alt && !control) || vk == VK_F10;
+
+    UINT message =
+        released ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
+    KeySym keysym = XLookupKeysym(&event, 0);
+    LPARAM lparam =
+        key_lparam(keycode, is_extended_key(keysym), system && alt, released || was_down, released);
+    MSG msg{handle_of(&window),          message, vk, lparam, static_cast<DWORD>(event.time),
+            {event.x_root, event.y_root}};
+    post_input_message(msg, event.state);
+}
+
+// A key press posts the character it types as WM_CHAR (WM_SYSCHAR for a
+// system key), from the key's scan code and the keyboard state at the time
+// of the message.
+BOOL WINAPI TranslateMessage(const MSG *msg)
+{
+    if (msg == nullptr)
+        return FALSE;
+    const UINT m = msg->message;
+    if (m != WM_KEYDOWN && m != WM_KEYUP && m != WM_SYSKEYDOWN && m != WM_SYSKEYUP)
+        return FALSE;
+    X11Display *x = x11_display_if_open();
+    if (m == WM_KEYUP || m == WM_SYSKEYUP || x == nullptr)
+        return TRUE;
+
+    XKeyEvent event{};
+    event.type = KeyPress;
+    event.display = x->display;
+    event.keycode = ((static_cast<DWORD>(msg->lParam) >> 16) & 0xFF) + 8;
+    event.state = key_state_of_last_message();
+    char text[8];
+    KeySym keysym;
+    int length = XLookupString(&event, text, sizeof text, &keysym, nullptr);
+    // Delete types no character on Win32.
+    if (length != 1 || msg->wParam == VK_DELETE)
+        return TRUE;
+    PostMessageA(msg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR,
+                 static_cast<unsigned char>(text[0]), msg->lParam);
+    return TRUE;
+}

@@ -1,0 +1,212 @@
+// PostMessageA, PostQuitMessage and PeekMessageA over the thread's queue.
+#include "message_queue.h"
+
+#include "window_table.h"
+#include "x11_display.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+namespace
+{
+
+constexpr int queue_capacity = 1024;
+
+struct QueuedMessage {
+    MSG msg;
+    unsigned int x_state;
+};
+
+// A first-in first-out ring that can also give up an entry from the middle,
+// for filtered retrieval.
+struct MessageRing {
+    QueuedMessage entries[queue_capacity];
+    int head;
+    int count;
+
+    QueuedMessage &at(int i) { return entries[(head + i) % queue_capacity]; }
+
+    bool push(const QueuedMessage &m)
+    {
+        if (count == queue_capacity)
+            return false;
+        entries[(head + count) % queue_capacity] = m;
+        ++count;
+        return true;
+    }
+
+    void remove_at(int i)
+    {
+        if (i == 0) {
+            head = (head + 1) % queue_capacity;
+        } else {
+            for (int k = i; k + 1 < count; ++k)
+                at(k) = at(k + 1);
+        }
+        --count;
+    }
+};
+
+struct MessageQueue {
+    MessageRing posted;
+    MessageRing input;
+    bool quit_requested;
+    int quit_code;
+    unsigned int key_state;
+    bool input_overflow_reported;
+};
+
+thread_local MessageQueue queue;
+
+struct Filter {
+    HWND hwnd;
+    UINT first;
+    UINT last;
+
+    bool window_matches(HWND h) const
+    {
+        if (hwnd == nullptr)
+            return true;
+        if (hwnd == reinterpret_cast<HWND>(-1))
+            return h == nullptr;
+        return h == hwnd;
+    }
+    bool message_matches(UINT m) const
+    {
+        return (first == 0 && last == 0) || (first <= m && m <= last);
+    }
+    bool matches(const MSG &msg) const
+    {
+        return window_matches(msg.hwnd) && message_matches(msg.message);
+    }
+};
+
+bool take_from(MessageRing &ring, const Filter &filter, bool remove, MSG *out,
+               unsigned int *x_state)
+{
+    for (int i = 0; i < ring.count; ++i) {
+        QueuedMessage &m = ring.at(i);
+        if (!filter.matches(m.msg))
+            continue;
+        *out = m.msg;
+        if (x_state != nullptr)
+            *x_state = m.x_state;
+        if (remove)
+            ring.remove_at(i);
+        return true;
+    }
+    return false;
+}
+
+bool take_paint(const Filter &filter, MSG *out)
+{
+    if (invalid_window_count() == 0 || !filter.message_matches(WM_PAINT))
+        return false;
+    Win32Window *slots = window_slots();
+    for (int i = 0; i < max_windows; ++i) {
+        Win32Window &w = slots[i];
+        if (w.in_use && w.invalid && filter.window_matches(handle_of(&w))) {
+            *out = MSG{handle_of(&w), WM_PAINT, 0, 0, tick_count_ms(), {0, 0}};
+            return true;
+        }
+    }
+    return false;
+}
+
+MSG posted_message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return MSG{hwnd, message, wParam, lParam, tick_count_ms(), {0, 0}};
+}
+
+bool is_key_message(UINT message)
+{
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+           message == WM_SYSKEYUP;
+}
+
+} // namespace
+
+bool post_input_message(const MSG &msg, unsigned int x_state)
+{
+    if (queue.input.push(QueuedMessage{msg, x_state}))
+        return true;
+    if (!queue.input_overflow_reported) {
+        std::fprintf(stderr, "win32: input queue full; dropping input until it drains\n");
+        queue.input_overflow_reported = true;
+    }
+    return false;
+}
+
+bool post_mouse_move(const MSG &msg, unsigned int x_state)
+{
+    MessageRing &input = queue.input;
+    if (input.count > 0) {
+        QueuedMessage &newest = input.at(input.count - 1);
+        if (newest.msg.message == WM_MOUSEMOVE && newest.msg.hwnd == msg.hwnd) {
+            newest = QueuedMessage{msg, x_state};
+            return true;
+        }
+    }
+    return post_input_message(msg, x_state);
+}
+
+void purge_window_messages(HWND hwnd)
+{
+    for (MessageRing *ring : {&queue.posted, &queue.input}) {
+        for (int i = ring->count - 1; i >= 0; --i) {
+            if (ring->at(i).msg.hwnd == hwnd)
+                ring->remove_at(i);
+        }
+    }
+}
+
+unsigned int key_state_of_last_message() { return queue.key_state; }
+
+BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (hwnd != nullptr && window_from_handle(hwnd) == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (!queue.posted.push(QueuedMessage{posted_message(hwnd, message, wParam, lParam), 0})) {
+        SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void WINAPI PostQuitMessage(int exit_code)
+{
+    queue.quit_requested = true;
+    queue.quit_code = exit_code;
+}
+
+// Retrieval order: posted messages, then WM_QUIT once none is posted, then
+// input, then WM_PAINT for an invalid window. Never waits.
+BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT options)
+{
+    if (msg == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    pump_x11_events();
+
+    const Filter filter{hwnd, first, last};
+    const bool remove = (options & PM_REMOVE) != 0;
+    if (take_from(queue.posted, filter, remove, msg, nullptr))
+        return TRUE;
+    // WM_QUIT comes out whatever the message range (as documented).
+    if (queue.quit_requested && (hwnd == nullptr || hwnd == reinterpret_cast<HWND>(-1))) {
+        *msg = posted_message(nullptr, WM_QUIT, static_cast<WPARAM>(queue.quit_code), 0);
+        if (remove)
+            queue.quit_requested = false;
+        return TRUE;
+    }
+    unsigned int x_state = 0;
+    if (take_from(queue.input, filter, remove, msg, &x_state)) {
+        if (is_key_message(msg->message))
+            queue.key_state = x_state;
+        return TRUE;
+    }
+    return take_paint(filter, msg);
+}

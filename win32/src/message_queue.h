@@ -1,0 +1,25 @@
+// The thread's message queue, kept as Win32 keeps it: posted messages apart
+// from input, a quit flag, and WM_PAINT made on demand from invalid windows.
+// Fixed capacity, so posting and taking never allocate.
+#pragma once
+
+#include <windows.h>
+
+// Queues an input message (from the keyboard, the mouse or the window
+// manager) behind earlier input. x_state is the X modifier state at the
+// event, kept for TranslateMessage. Returns false when the queue is full.
+bool post_input_message(const MSG &msg, unsigned int x_state);
+
+// Replaces the newest queued input message if it is a WM_MOUSEMOVE for the
+// same window, as Win32 coalesces pointer motion; else queues it.
+bool post_mouse_move(const MSG &msg, unsigned int x_state);
+
+// Drops every queued message for a window that is being destroyed.
+void purge_window_messages(HWND hwnd);
+
+// The X modifier state of the key message most recently taken from the
+// queue: the keyboard state TranslateMessage works with.
+unsigned int key_state_of_last_message();
+
+// Turns waiting X events into messages; does nothing while no display is open.
+void pump_x11_events();

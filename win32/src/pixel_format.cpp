@@ -1,0 +1,233 @@
+// ChoosePixelFormat, DescribePixelFormat, GetPixelFormat and SetPixelFormat.
+//
+// X fixes a window's visual when the window is made, while Win32 chooses
+// the pixel format afterwards. So the window itself is made with the
+// screen's default visual, and SetPixelFormat makes a child window with
+// the chosen configuration's visual that fills the client area: the
+// OpenGL drawable. Input still arrives at the client window (the child
+// asks only for exposures, so the rest passes up to its parent).
+#include "pixel_format.h"
+
+#include "pixel_format_match.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+
+struct PixelFormatList {
+    bool read;
+    int count;
+    GLXFBConfig *configs;
+    PixelFormatInfo *info;
+};
+
+PixelFormatList formats;
+
+int attribute(Display *display, GLXFBConfig config, int name)
+{
+    int value = 0;
+    glXGetFBConfigAttrib(display, config, name, &value);
+    return value;
+}
+
+int lowest_bit(unsigned long mask)
+{
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0)
+        mask >>= 1, ++shift;
+    return mask == 0 ? 0 : shift;
+}
+
+BYTE byte_of(int value) { return static_cast<BYTE>(std::clamp(value, 0, 255)); }
+
+PixelFormatInfo describe(X11Display &x, GLXFBConfig config)
+{
+    Display *d = x.display;
+    PixelFormatInfo info{};
+    PIXELFORMATDESCRIPTOR &pfd = info.pfd;
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_SWAP_EXCHANGE;
+    if (attribute(d, config, GLX_DOUBLEBUFFER))
+        pfd.dwFlags |= PFD_DOUBLEBUFFER;
+    if (attribute(d, config, GLX_STEREO))
+        pfd.dwFlags |= PFD_STEREO;
+    bool rgba = (attribute(d, config, GLX_RENDER_TYPE) & GLX_RGBA_BIT) != 0;
+    pfd.iPixelType = rgba ? PFD_TYPE_RGBA : PFD_TYPE_COLORINDEX;
+    int red = attribute(d, config, GLX_RED_SIZE);
+    int green = attribute(d, config, GLX_GREEN_SIZE);
+    int blue = attribute(d, config, GLX_BLUE_SIZE);
+    pfd.cColorBits = byte_of(rgba ? red + green + blue : attribute(d, config, GLX_BUFFER_SIZE));
+    pfd.cRedBits = byte_of(red);
+    pfd.cGreenBits = byte_of(green);
+    pfd.cBlueBits = byte_of(blue);
+    pfd.cAlphaBits = byte_of(attribute(d, config, GLX_ALPHA_SIZE));
+    int accum_red = attribute(d, config, GLX_ACCUM_RED_SIZE);
+    int accum_green = attribute(d, config, GLX_ACCUM_GREEN_SIZE);
+    int accum_blue = attribute(d, config, GLX_ACCUM_BLUE_SIZE);
+    int accum_alpha = attribute(d, config, GLX_ACCUM_ALPHA_SIZE);
+    pfd.cAccumBits = byte_of(accum_red + accum_green + accum_blue + accum_alpha);
+    pfd.cAccumRedBits = byte_of(accum_red);
+    pfd.cAccumGreenBits = byte_of(accum_green);
+    pfd.cAccumBlueBits = byte_of(accum_blue);
+    pfd.cAccumAlphaBits = byte_of(accum_alpha);
+    pfd.cDepthBits = byte_of(attribute(d, config, GLX_DEPTH_SIZE));
+    pfd.cStencilBits = byte_of(attribute(d, config, GLX_STENCIL_SIZE));
+    pfd.cAuxBuffers = byte_of(attribute(d, config, GLX_AUX_BUFFERS));
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    info.slow = attribute(d, config, GLX_CONFIG_CAVEAT) != GLX_NONE;
+
+    XVisualInfo *visual = glXGetVisualFromFBConfig(d, config);
+    if (visual != nullptr) {
+        pfd.cRedShift = byte_of(lowest_bit(visual->red_mask));
+        pfd.cGreenShift = byte_of(lowest_bit(visual->green_mask));
+        pfd.cBlueShift = byte_of(lowest_bit(visual->blue_mask));
+        info.screen_depth = visual->depth == x.depth;
+        XFree(visual);
+    }
+    return info;
+}
+
+// Reads the server's configurations once, keeping those a window can use.
+PixelFormatList &pixel_formats(X11Display &x)
+{
+    if (formats.read)
+        return formats;
+    formats.read = true;
+    int count = 0;
+    GLXFBConfig *all = glXGetFBConfigs(x.display, x.screen, &count);
+    if (all == nullptr || count <= 0) {
+        std::fprintf(stderr, "win32: the X display offers no OpenGL pixel formats (GLX)\n");
+        return formats;
+    }
+    formats.configs = static_cast<GLXFBConfig *>(std::calloc(count, sizeof(GLXFBConfig)));
+    formats.info = static_cast<PixelFormatInfo *>(std::calloc(count, sizeof(PixelFormatInfo)));
+    for (int i = 0; i < count && formats.configs != nullptr && formats.info != nullptr; ++i) {
+        GLXFBConfig c = all[i];
+        if ((attribute(x.display, c, GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) == 0 ||
+            attribute(x.display, c, GLX_VISUAL_ID) == 0 ||
+            (attribute(x.display, c, GLX_RENDER_TYPE) & (GLX_RGBA_BIT | GLX_COLOR_INDEX_BIT)) == 0)
+            continue;
+        formats.configs[formats.count] = c;
+        formats.info[formats.count] = describe(x, c);
+        ++formats.count;
+    }
+    XFree(all);
+    return formats;
+}
+
+// The OpenGL child of a window, with the configuration's visual.
+bool create_gl_window(X11Display &x, Win32Window &w, GLXFBConfig config)
+{
+    XVisualInfo *visual = glXGetVisualFromFBConfig(x.display, config);
+    if (visual == nullptr)
+        return false;
+    x11_trap_errors(x.display);
+    Colormap colormap = XCreateColormap(x.display, x.root, visual->visual, AllocNone);
+    XSetWindowAttributes attributes{};
+    attributes.colormap = colormap;
+    attributes.background_pixmap = None;
+    attributes.border_pixel = 0;
+    attributes.event_mask = ExposureMask;
+    Window child = XCreateWindow(
+        x.display, w.x_window, 0, 0, static_cast<unsigned int>(std::max(w.client_width, 1)),
+        static_cast<unsigned int>(std::max(w.client_height, 1)), 0, visual->depth, InputOutput,
+        visual->visual, CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
+    XMapWindow(x.display, child);
+    // The window manager installs the child's colormap when it differs.
+    XSetWMColormapWindows(x.display, w.x_window, &child, 1);
+    XFree(visual);
+    if (!x11_untrap_errors(x.display, "SetPixelFormat: creating the OpenGL window")) {
+        XDestroyWindow(x.display, child);
+        XFreeColormap(x.display, colormap);
+        return false;
+    }
+    w.gl_window = child;
+    w.gl_colormap = colormap;
+    return true;
+}
+
+Win32Window *window_of(HDC hdc)
+{
+    Win32Window *w = window_from_device_context(hdc);
+    if (w == nullptr)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return w;
+}
+
+} // namespace
+
+GLXFBConfig fbconfig_of_pixel_format(X11Display &x, int format)
+{
+    PixelFormatList &list = pixel_formats(x);
+    if (format < 1 || format > list.count)
+        return nullptr;
+    return list.configs[format - 1];
+}
+
+int WINAPI ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR *request)
+{
+    X11Display *x = x11_display_if_open();
+    if (window_of(hdc) == nullptr || x == nullptr)
+        return 0;
+    if (request == nullptr || request->nSize != sizeof(PIXELFORMATDESCRIPTOR)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    PixelFormatList &list = pixel_formats(*x);
+    int format = choose_pixel_format(*request, list.info, list.count);
+    if (format == 0)
+        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
+    return format;
+}
+
+int WINAPI DescribePixelFormat(HDC hdc, int format, UINT size, LPPIXELFORMATDESCRIPTOR pfd)
+{
+    X11Display *x = x11_display_if_open();
+    if (window_of(hdc) == nullptr || x == nullptr)
+        return 0;
+    PixelFormatList &list = pixel_formats(*x);
+    if (pfd == nullptr)
+        return list.count;
+    if (format < 1 || format > list.count) {
+        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
+        return 0;
+    }
+    memcpy(pfd, &list.info[format - 1].pfd, std::min<size_t>(size, sizeof *pfd));
+    return list.count;
+}
+
+int WINAPI GetPixelFormat(HDC hdc)
+{
+    Win32Window *w = window_of(hdc);
+    if (w != nullptr && w->pixel_format == 0)
+        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
+    return w == nullptr ? 0 : w->pixel_format;
+}
+
+// A window's pixel format is set once; setting the same one again is harmless.
+BOOL WINAPI SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR *)
+{
+    Win32Window *w = window_of(hdc);
+    X11Display *x = x11_display_if_open();
+    if (w == nullptr || x == nullptr)
+        return FALSE;
+    if (w->pixel_format != 0)
+        return w->pixel_format == format;
+    GLXFBConfig config = fbconfig_of_pixel_format(*x, format);
+    if (config == nullptr) {
+        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
+        return FALSE;
+    }
+    if (!create_gl_window(*x, *w, config)) {
+        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
+        return FALSE;
+    }
+    w->pixel_format = format;
+    return TRUE;
+}

@@ -1,0 +1,187 @@
+// CreateWindowExA, DestroyWindow, IsWindow and GetClientRect. The X window
+// is the client area; the caption and frame around it are the fixed metrics
+// of non_client_metrics.h.
+#include "message_queue.h"
+#include "non_client_metrics.h"
+#include "resources.h"
+#include "wgl_context.h"
+#include "window_table.h"
+#include "x11_display.h"
+#include "x11_window_hints.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+
+// The size Win32 gives a window created with CW_USEDEFAULT.
+constexpr int default_width = 640;
+constexpr int default_height = 480;
+
+constexpr long client_event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                                   ButtonReleaseMask | PointerMotionMask | ExposureMask |
+                                   StructureNotifyMask | FocusChangeMask;
+
+Window create_client_window(const X11Display &x, const Win32Window &w, POINT position)
+{
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = None; // the window procedure paints it
+    attributes.border_pixel = 0;
+    attributes.event_mask = client_event_mask;
+    attributes.cursor = x11_cursor_for(x.display, w.window_class->wc.hCursor);
+    unsigned long mask = CWBackPixmap | CWBorderPixel | CWEventMask | CWCursor;
+    return XCreateWindow(x.display, x.root, position.x, position.y,
+                         static_cast<unsigned int>(std::max(w.client_width, 1)),
+                         static_cast<unsigned int>(std::max(w.client_height, 1)), 0, x.depth,
+                         InputOutput, x.visual, mask, &attributes);
+}
+
+// Sends the last messages, frees the X resources and the slot. The
+// handle is invalid afterwards.
+void tear_down(Win32Window *w, bool send_destroy)
+{
+    const HWND hwnd = handle_of(w);
+    w->destroying = true;
+    X11Display *x = x11_display_if_open();
+    // Hidden first, as Win32 hides a window it destroys.
+    if (x != nullptr && w->x_window != None)
+        XUnmapWindow(x->display, w->x_window);
+    if (send_destroy)
+        SendMessageA(hwnd, WM_DESTROY, 0, 0);
+    SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
+
+    release_current_context_of(*w);
+    purge_window_messages(hwnd);
+    if (x != nullptr) {
+        if (w->gc != nullptr)
+            XFreeGC(x->display, w->gc);
+        if (w->x_window != None)
+            XDestroyWindow(x->display, w->x_window); // and the OpenGL child with it
+        if (w->gl_colormap != None)
+            XFreeColormap(x->display, w->gl_colormap);
+        XFlush(x->display);
+    }
+    release_window(w);
+}
+
+} // namespace
+
+HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR caption, DWORD style, int x,
+                            int y, int width, int height, HWND parent, HMENU menu,
+                            HINSTANCE instance, LPVOID param)
+{
+    const WindowClass *window_class = find_window_class(class_name);
+    if (window_class == nullptr) {
+        std::fprintf(stderr, "win32: CreateWindowExA: no window class \"%s\" is registered\n",
+                     IS_INTRESOURCE(class_name) ? "(atom)" : class_name);
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return nullptr;
+    }
+    if (style & WS_CHILD) {
+        std::fprintf(stderr, "win32: CreateWindowExA: child windows are not supported\n");
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    X11Display *display = x11_display();
+    if (display == nullptr) {
+        SetLastError(ERROR_DC_NOT_FOUND);
+        return nullptr;
+    }
+    Win32Window *w = allocate_window();
+    if (w == nullptr) {
+        std::fprintf(stderr, "win32: CreateWindowExA: too many windows\n");
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+
+    const bool position_given = x != CW_USEDEFAULT;
+    if (!position_given)
+        x = y = 0;
+    if (width == CW_USEDEFAULT)
+        width = default_width, height = default_height;
+    const NonClientMargins margins = non_client_margins(style);
+    w->window_class = window_class;
+    w->window_proc = window_class->wc.lpfnWndProc;
+    w->style = style;
+    w->client_width = std::max(width - margins.left - margins.right, 0);
+    w->client_height = std::max(height - margins.top - margins.bottom, 0);
+    w->client_origin = POINT{x + margins.left, y + margins.top};
+
+    if (caption == nullptr)
+        caption = "";
+    x11_trap_errors(display->display);
+    // The X window sits at the outer position: with a window manager, its
+    // frame goes there; without one, the client area does.
+    w->x_window = create_client_window(*display, *w, POINT{x, y});
+    set_window_manager_hints(*display, w->x_window,
+                             WindowManagerRequest{caption, window_class->name, style, x, y,
+                                                  position_given, std::max(w->client_width, 1),
+                                                  std::max(w->client_height, 1)});
+    w->gc = XCreateGC(display->display, w->x_window, 0, nullptr);
+    if (!x11_untrap_errors(display->display, "CreateWindowExA: creating the X window")) {
+        tear_down(w, false);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+
+    const HWND hwnd = handle_of(w);
+    CREATESTRUCTA create{
+        param,   instance,           menu,    parent, height, width, y, x, static_cast<LONG>(style),
+        caption, window_class->name, ex_style};
+    LPARAM create_param = reinterpret_cast<LPARAM>(&create);
+    if (!SendMessageA(hwnd, WM_NCCREATE, 0, create_param)) {
+        if (window_from_handle(hwnd) == w)
+            tear_down(w, false);
+        return nullptr;
+    }
+    if (window_from_handle(hwnd) != w)
+        return nullptr;
+    if (SendMessageA(hwnd, WM_CREATE, 0, create_param) == -1) {
+        if (window_from_handle(hwnd) == w)
+            tear_down(w, true);
+        return nullptr;
+    }
+    if (window_from_handle(hwnd) != w)
+        return nullptr;
+
+    if (style & WS_VISIBLE) {
+        SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
+        SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->client_width, w->client_height));
+        SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(w->client_origin.x, w->client_origin.y));
+        if (window_from_handle(hwnd) != w)
+            return nullptr;
+        XMapWindow(display->display, w->x_window);
+    }
+    XFlush(display->display);
+    return hwnd;
+}
+
+BOOL WINAPI DestroyWindow(HWND hwnd)
+{
+    Win32Window *w = window_from_handle(hwnd);
+    if (w == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (!w->destroying)
+        tear_down(w, true);
+    return TRUE;
+}
+
+BOOL WINAPI IsWindow(HWND hwnd)
+{
+    Win32Window *w = window_from_handle(hwnd);
+    return w != nullptr && !w->destroying;
+}
+
+BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect)
+{
+    Win32Window *w = window_from_handle(hwnd);
+    if (w == nullptr || rect == nullptr) {
+        SetLastError(w == nullptr ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *rect = RECT{0, 0, w->client_width, w->client_height};
+    return TRUE;
+}

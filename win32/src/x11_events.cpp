@@ -1,0 +1,111 @@
+// Every X event the layer receives goes through translate_x11_event: one
+// switch that turns it into a message, window state or nothing. Events for
+// windows the layer no longer knows are dropped.
+#include "input_translation.h"
+#include "message_queue.h"
+#include "window_table.h"
+#include "x11_display.h"
+
+#include <algorithm>
+
+namespace
+{
+
+void on_configure(X11Display &x, Win32Window &window, const XConfigureEvent &event)
+{
+    if (event.window != window.x_window)
+        return;
+    // A 0-sized Win32 client area is a 1-pixel X window, so compare X sizes.
+    if (event.width == std::max(window.client_width, 1) &&
+        event.height == std::max(window.client_height, 1))
+        return;
+    window.client_width = event.width;
+    window.client_height = event.height;
+    if (window.gl_window != None)
+        XResizeWindow(x.display, window.gl_window, static_cast<unsigned int>(event.width),
+                      static_cast<unsigned int>(event.height));
+    SendMessageA(handle_of(&window), WM_SIZE, SIZE_RESTORED, MAKELPARAM(event.width, event.height));
+}
+
+// Without a window manager nobody gives a new window the keyboard focus;
+// do it as Win32 activates a newly shown window.
+void on_map(X11Display &x, Win32Window &window, const XMapEvent &event)
+{
+    if (event.window != window.x_window || x11_window_manager_running(x))
+        return;
+    x11_trap_errors(x.display);
+    XSetInputFocus(x.display, window.x_window, RevertToPointerRoot, CurrentTime);
+    x11_untrap_errors(x.display, "giving the new window the keyboard focus");
+}
+
+void on_client_message(X11Display &x, Win32Window &window, const XClientMessageEvent &event)
+{
+    if (event.message_type != x.atoms.wm_protocols || event.format != 32)
+        return;
+    if (static_cast<Atom>(event.data.l[0]) != x.atoms.wm_delete_window)
+        return;
+    // The close box, as Win32 delivers it: WM_SYSCOMMAND SC_CLOSE, which the
+    // default procedure turns into WM_CLOSE.
+    MSG msg{handle_of(&window), WM_SYSCOMMAND, SC_CLOSE, 0, tick_count_ms(), {0, 0}};
+    post_input_message(msg, 0);
+}
+
+void translate_x11_event(X11Display &x, XEvent &event)
+{
+    if (event.type == MappingNotify) {
+        XRefreshKeyboardMapping(&event.xmapping);
+        if (event.xmapping.request == MappingModifier)
+            x11_read_modifier_masks(x);
+        return;
+    }
+    Win32Window *window = window_from_x_window(event.xany.window);
+    if (window == nullptr || window->destroying)
+        return;
+
+    switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+        translate_key_event(x, *window, event.xkey);
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        translate_button_event(*window, event.xbutton);
+        break;
+    case MotionNotify:
+        translate_motion_event(*window, event.xmotion);
+        break;
+    case Expose:
+        invalidate_window(window, true);
+        break;
+    case ConfigureNotify:
+        on_configure(x, *window, event.xconfigure);
+        break;
+    case MapNotify:
+        on_map(x, *window, event.xmap);
+        break;
+    case FocusOut:
+        forget_pressed_keys();
+        break;
+    case ClientMessage:
+        on_client_message(x, *window, event.xclient);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void pump_x11_events()
+{
+    X11Display *x = x11_display_if_open();
+    if (x == nullptr)
+        return;
+    // One check of the connection, as a bare event loop makes; then only the
+    // events already read.
+    for (int waiting = XPending(x->display); waiting > 0; --waiting) {
+        XEvent event;
+        XNextEvent(x->display, &event);
+        translate_x11_event(*x, event);
+    }
+}
