@@ -1,0 +1,52 @@
+// A program a test starts and watches: its standard output and error are
+// collected, its exit awaited with a deadline, and it is killed if the test
+// ends first.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace test_support
+{
+
+class ChildProcess
+{
+  public:
+    // Starts argv[0] (a path) with the test's environment. started() is
+    // false if it could not be run.
+    explicit ChildProcess(const std::vector<std::string> &argv);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+
+    // Waits for the program to end; false if it is still running at the
+    // deadline. Output keeps being collected meanwhile.
+    bool wait_for_exit(std::chrono::milliseconds timeout);
+    bool exited() const { return exited_; }
+    // The exit status if it exited normally, or -signal if a signal ended it.
+    int exit_status() const { return status_; }
+
+    // Reads what has arrived so far without waiting.
+    void collect_output();
+    const std::string &standard_output() const { return out_; }
+    const std::string &standard_error() const { return err_; }
+    // Waits until standard output contains text; false on timeout.
+    bool wait_for_output(const std::string &text, std::chrono::milliseconds timeout);
+
+  private:
+    pid_t pid_ = -1;
+    int out_fd_ = -1;
+    int err_fd_ = -1;
+    bool exited_ = false;
+    int status_ = 0;
+    std::string out_;
+    std::string err_;
+};
+
+} // namespace test_support

@@ -1,0 +1,85 @@
+// Support for tests that need an X display: an X connection of the test's
+// own, real input through XTest at client-area coordinates, finding a
+// program's window by its caption, reading pixels back, and waiting for a
+// condition with a deadline (never a fixed sleep).
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace test_support
+{
+
+using namespace std::chrono_literals;
+
+// How long a test waits for something the X server or another process must do.
+constexpr std::chrono::milliseconds default_timeout = 10s;
+
+// Calls condition until it answers true or the timeout passes, pausing
+// briefly between calls. Returns the last answer.
+bool wait_until(const std::function<bool()> &condition,
+                std::chrono::milliseconds timeout = default_timeout);
+
+// The test's own connection to the display named by DISPLAY, with the XTest
+// extension checked. ok() is false, and error() says why, when either is missing.
+class TestDisplay
+{
+  public:
+    TestDisplay();
+    ~TestDisplay();
+    TestDisplay(const TestDisplay &) = delete;
+    TestDisplay &operator=(const TestDisplay &) = delete;
+
+    bool ok() const { return display_ != nullptr; }
+    const std::string &error() const { return error_; }
+    Display *get() const { return display_; }
+    operator Display *() const { return display_; }
+    Window root() const;
+
+  private:
+    Display *display_ = nullptr;
+    std::string error_;
+};
+
+// The first top-level window (searching the whole tree) whose WM_NAME is
+// name, or None.
+Window find_window_by_name(Display *display, const std::string &name);
+// Waits for such a window to exist and be viewable; None on timeout.
+Window wait_for_window(Display *display, const std::string &name,
+                       std::chrono::milliseconds timeout = default_timeout);
+bool is_viewable(Display *display, Window window);
+// Waits until the window (or one inside it) has the keyboard focus.
+bool wait_for_focus(Display *display, Window window,
+                    std::chrono::milliseconds timeout = default_timeout);
+
+// Pointer input at a window's client coordinates (x right, y down from its
+// top-left corner), through XTest; flushed at once.
+void move_pointer(Display *display, Window window, int x, int y);
+void press_button(Display *display, unsigned int button);
+void release_button(Display *display, unsigned int button);
+void click(Display *display, Window window, int x, int y, unsigned int button = 1);
+
+// Keyboard input through XTest to whichever window has the focus.
+void key_down(Display *display, unsigned long keysym);
+void key_up(Display *display, unsigned long keysym);
+// Presses the modifiers in order, taps the key, releases the modifiers.
+void tap_key(Display *display, unsigned long keysym, std::vector<unsigned long> modifiers = {});
+
+// Asks a window to close the way a window manager's close box does
+// (WM_PROTOCOLS / WM_DELETE_WINDOW).
+void send_close_request(Display *display, Window window);
+
+struct Rgb {
+    int red, green, blue; // 0 to 255
+};
+// The colour on screen at a window's client coordinates (XGetImage).
+Rgb read_pixel(Display *display, Window window, int x, int y);
+// Whether two colours differ by at most tolerance in each channel.
+bool near(const Rgb &a, const Rgb &b, int tolerance = 8);
+std::string to_string(const Rgb &colour);
+
+} // namespace test_support
