@@ -62,19 +62,26 @@ void on_stop_signal(int)
     errno = saved_errno;
 }
 
-void install_handlers()
+// Catches signal with handler, unless whoever started the program chose to
+// ignore it (nohup, for one): that choice is kept.
+void catch_signal(int signal, void (*handler)(int), int flags, struct sigaction &previous)
 {
+    sigaction(signal, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN)
+        return;
     struct sigaction action = {};
     sigemptyset(&action.sa_mask);
-    action.sa_handler = on_ending_signal;
-    action.sa_flags = SA_RESETHAND;
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigaction(signal, &action, nullptr);
+}
+
+void install_handlers()
+{
     int i = 0;
     for (int signal : kEndingSignals)
-        sigaction(signal, &action, &previous_ending[i++]);
-
-    action.sa_handler = on_stop_signal;
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTSTP, &action, &previous_stop);
+        catch_signal(signal, on_ending_signal, SA_RESETHAND, previous_ending[i++]);
+    catch_signal(SIGTSTP, on_stop_signal, SA_RESTART, previous_stop);
 }
 
 void remove_handlers()

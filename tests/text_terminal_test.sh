@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# brimblewick-text at a real terminal: each scenario runs the game in a tmux
+# pane of its own, sends keys to it with send-keys (or signals with kill),
+# reads the screen back with capture-pane, and compares the terminal's
+# settings (stty -g) from before the game with those after it ended.
+#
+#   tests/text_terminal_test.sh PATH-OF-BRIMBLEWICK-TEXT
+set -u
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 PATH-OF-BRIMBLEWICK-TEXT" >&2
+    exit 2
+fi
+game=$(realpath "$1")
+
+dir=$(mktemp -d)
+tmx() { tmux -S "$dir/tmux.sock" -f "$dir/tmux.conf" "$@"; }
+cleanup() {
+    tmx kill-server 2>/dev/null
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+
+# A pane that has ended keeps its last screen, so it can still be read.
+echo 'set -g remain-on-exit on' >"$dir/tmux.conf"
+
+# The shell in each pane. Job control (set -m) gives the game a process group
+# of its own in the terminal's foreground, as an interactive shell does: the
+# terminal's signal keys reach the game alone, and Ctrl+Z really stops it.
+# A stopped game is continued at once with fg, after the settings it left
+# behind are noted.
+cat >"$dir/pane.sh" <<'EOF'
+set -m
+# A game ended by Ctrl+C would otherwise end this shell too, before it notes
+# anything; the trap is not passed on to the game.
+trap : INT
+cd "$1"
+stty -g >before
+"$2"
+status=$?
+if [ "$status" -eq 148 ]; then
+    stty -g >stopped
+    fg
+    status=$?
+fi
+stty -g >after
+echo "$status" >status
+EOF
+
+failures=0
+scenario=
+work=
+fail() {
+    echo "FAIL [$scenario]: $*" >&2
+    echo "--- screen ---" >&2
+    tmx capture-pane -p -t "$scenario" >&2
+    echo "--------------" >&2
+    failures=$((failures + 1))
+    return 1
+}
+
+# Polls until the command succeeds; a deadline keeps a broken game from
+# hanging the test (it is no claim about speed).
+wait_until() {
+    local tries
+    for ((tries = 0; tries < 200; tries++)); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+screen() { tmx capture-pane -p -t "$scenario" | grep -v '^Pane is dead'; }
+screen_has() { screen | grep -qF -- "$1"; }
+expect_screen() { wait_until screen_has "$1" || fail "the screen never showed '$1'"; }
+expect_no_screen() { ! screen_has "$1" || fail "the screen shows '$1'"; }
+
+# The last lines with something on them, joined by '|' (capture-pane drops
+# the spaces at the ends of lines).
+screen_ends_with() {
+    local lines
+    lines=$(screen | grep -v '^$' | tail -n "$(($(tr -cd '|' <<<"$1" | wc -c) + 1))" | paste -sd '|')
+    [ "$lines" = "$1" ]
+}
+expect_screen_end() { wait_until screen_ends_with "$1" || fail "the screen never ended with '$1'"; }
+
+# Terminal settings seen from outside, while the game runs: keys one at a
+# time, not echoed.
+pane_tty() { tmx display-message -p -t "$scenario" '#{pane_tty}'; }
+in_play_settings() {
+    local settings
+    settings=$(stty -F "$(pane_tty)" -a) || return 1
+    grep -qw -- -icanon <<<"$settings" && grep -qw -- -echo <<<"$settings"
+}
+expect_play_settings() {
+    wait_until in_play_settings ||
+        fail "the terminal is not in single keys without echo: $(stty -F "$(pane_tty)" -a)"
+}
+
+game_pid() { ps -o pid= --ppid "$(tmx display-message -p -t "$scenario" '#{pane_pid}')" | tr -d ' '; }
+signal_game() { kill "-$1" "$(game_pid)" || fail "cannot signal the game"; }
+
+# Starts the game in a new pane and waits until it shows its first board.
+start() {
+    scenario=$1
+    work=$dir/$scenario
+    mkdir "$work"
+    tmx new-session -d -s "$scenario" -x 80 -y 50 "bash $dir/pane.sh $work $game"
+    expect_screen " M  N  O  P"
+    expect_play_settings
+}
+
+# Waits for the pane's shell to finish, then checks the game's exit status
+# and that the terminal has its own settings again.
+expect_end() {
+    wait_until test -s "$work/status" || {
+        fail "the game did not end"
+        return
+    }
+    local status
+    status=$(cat "$work/status")
+    [ "$status" = "$1" ] || fail "exit status $status, expected $1"
+    cmp -s "$work/before" "$work/after" ||
+        fail "terminal settings not restored: before $(cat "$work/before"), after $(cat "$work/after")"
+}
+
+# The game's own ways out.
+board_after_f='5| A  -  C  D| -  -  -  H| I  -  K  L| M  N  O  P'
+board_after_ff='5| A  -  C  D| -  -  -  H| I  -  K  L| M  N  O  P|5| A  B  C  D| E  F  G  H| I  J  K  L| M  N  O  P'
+
+start keys-without-enter
+tmx send-keys -t "$scenario" f
+expect_screen_end "$board_after_f"
+tmx send-keys -t "$scenario" Enter F
+expect_screen_end "$board_after_ff"
+expect_no_screen "Incorrect choice"
+tmx send-keys -t "$scenario" q
+expect_screen_end ' A  B  C  D| E  F  G  H| I  J  K  L| M  N  O  P|Game Over!'
+expect_end 0
+
+start ctrl-d
+tmx send-keys -t "$scenario" C-d
+expect_end 0
+
+# Ending signals: the terminal comes back and the signal still ends the game,
+# as the shell's status shows (128 + the signal's number).
+start ctrl-c
+tmx send-keys -t "$scenario" C-c
+expect_end 130
+
+start ctrl-backslash
+tmx send-keys -t "$scenario" 'C-\'
+expect_end 131
+
+start sighup
+signal_game HUP
+expect_end 129
+
+start sigterm
+signal_game TERM
+expect_end 143
+
+# Ctrl+Z: the shell gets its terminal back while the game is stopped, and the
+# game takes it over again when continued.
+start ctrl-z
+tmx send-keys -t "$scenario" C-z
+if wait_until test -s "$work/stopped"; then
+    cmp -s "$work/before" "$work/stopped" ||
+        fail "terminal settings not restored while stopped: $(cat "$work/stopped")"
+    expect_play_settings
+    tmx send-keys -t "$scenario" f
+    expect_screen_end "$board_after_f"
+    tmx send-keys -t "$scenario" q
+    expect_end 0
+else
+    fail "Ctrl+Z did not stop the game"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)" >&2
+    exit 1
+fi
+echo "every scenario passed"
