@@ -1,11 +1,13 @@
 # Debian packages the game needs, and a helper that installs whichever are
 # missing. Sourced by play.sh, test.sh and build-windows.sh.
 
-# Building and playing the game.
+# Building and playing the game; rsvg-convert (librsvg2-bin) draws the menu
+# icon's PNG from its SVG.
 BUILD_PACKAGES=(
     cmake g++ make pkg-config
     libx11-dev libgl-dev libglu1-mesa-dev freeglut3-dev
     libgl1-mesa-dri
+    librsvg2-bin
 )
 
 # Running the tests: a virtual X server with XTest input, GoogleTest, and the
@@ -14,6 +16,13 @@ TEST_PACKAGES=(
     libgtest-dev libgmock-dev
     xvfb libxtst-dev
     tmux
+    desktop-file-utils file
+)
+
+# The package stage: CPack's DEB generator reads the executables with file
+# and has dpkg-shlibdeps (dpkg-dev) work out the package's dependencies.
+PACKAGE_TEST_PACKAGES=(
+    dpkg-dev file
 )
 
 # Cross-building the Windows .exe files (build-windows.sh): the win32

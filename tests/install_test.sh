@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# What `cmake --install` puts on a system: exactly the game's files, in the
+# Debian games layout, with a desktop entry that desktop-file-validate accepts
+# and whose Exec and Icon name what was installed beside it.
+#
+#   tests/install_test.sh BUILD-DIRECTORY
+set -u
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 BUILD-DIRECTORY" >&2
+    exit 2
+fi
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+cmake --install "$build" --prefix "$prefix" >/dev/null || {
+    echo "FAIL: cmake --install did not succeed" >&2
+    exit 1
+}
+
+expected="games/brimblewick
+games/brimblewick-text
+share/applications/brimblewick.desktop
+share/icons/hicolor/48x48/apps/brimblewick.png
+share/icons/hicolor/scalable/apps/brimblewick.svg"
+installed=$(cd "$prefix" && find . -type f -printf '%P\n' | sort)
+[ "$installed" = "$expected" ] ||
+    fail "installed files differ from the expected ones:$(diff <(echo "$expected") <(echo "$installed"))"
+
+for program in brimblewick brimblewick-text; do
+    [ -x "$prefix/games/$program" ] || fail "games/$program is not executable"
+done
+
+png=$prefix/share/icons/hicolor/48x48/apps/brimblewick.png
+file -b "$png" | grep -q '^PNG image data, 48 x 48,' || fail "the PNG icon is not 48 x 48: $(file -b "$png")"
+
+entry=$prefix/share/applications/brimblewick.desktop
+report=$(desktop-file-validate --no-hints "$entry" 2>&1) || fail "desktop-file-validate rejects the entry"
+[ -z "$report" ] || fail "desktop-file-validate: $report"
+
+# The entry's fields, as a menu reads them.
+field() { sed -n "s/^$1=//p" "$entry"; }
+[ "$(field Name)" = Brimblewick ] || fail "Name is '$(field Name)'"
+[ "$(field Categories)" = "Game;LogicGame;" ] || fail "Categories is '$(field Categories)'"
+[ "$(field Terminal)" = false ] || fail "Terminal is '$(field Terminal)'"
+[ -n "$(field Comment)" ] || fail "the entry has no Comment"
+[ -x "$prefix/games/$(field Exec)" ] || fail "Exec '$(field Exec)' names no installed game"
+for icon in "48x48/apps/$(field Icon).png" "scalable/apps/$(field Icon).svg"; do
+    [ -f "$prefix/share/icons/hicolor/$icon" ] || fail "Icon '$(field Icon)' has no $icon"
+done
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)" >&2
+    exit 1
+fi
+echo "installation as expected"
