@@ -14,7 +14,7 @@ BUILD_PACKAGES=(
 # tools the packaging and terminal tests drive.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev
-    xvfb libxtst-dev
+    xvfb libxtst-dev libxdamage-dev
     tmux
     desktop-file-utils file
 )

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -134,8 +135,11 @@ GameSession::~GameSession()
         close(out_fd_);
     if (err_fd_ >= 0)
         close(err_fd_);
-    if (display_)
+    if (display_) {
+        if (damage_)
+            XDamageDestroy(display_, damage_);
         XCloseDisplay(display_);
+    }
 }
 
 bool GameSession::wait_until(const std::function<bool()> &condition,
@@ -156,9 +160,36 @@ bool GameSession::wait_for_window()
 {
     if (!display_)
         return false;
-    return wait_until([this] {
-        window_ = find_captioned(display_, DefaultRootWindow(display_), 2);
-        return window_ != 0;
+    if (!wait_until([this] {
+            window_ = find_captioned(display_, DefaultRootWindow(display_), 2);
+            return window_ != 0;
+        }))
+        return false;
+    int error_base;
+    if (XDamageQueryExtension(display_, &damage_event_base_, &error_base))
+        damage_ = XDamageCreate(display_, window_, XDamageReportRawRectangles);
+    return true;
+}
+
+bool GameSession::wait_for_frames(int count)
+{
+    // Everything sent so far has reached the server, and so the game's
+    // event queue, before the drawing that is counted.
+    XSync(display_, False);
+    while (XPending(display_)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+    }
+    int frames = 0;
+    return wait_until([&] {
+        while (XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == damage_event_base_ + XDamageNotify &&
+                !reinterpret_cast<XDamageNotifyEvent &>(event).more)
+                ++frames;
+        }
+        return frames >= count;
     });
 }
 
@@ -279,6 +310,8 @@ std::optional<int> GameSession::wait_for_exit(std::chrono::milliseconds deadline
                 exited_ = true;
                 if (WIFEXITED(status))
                     status_ = WEXITSTATUS(status);
+                else if (WIFSIGNALED(status))
+                    err_ += "[killed by signal " + std::to_string(WTERMSIG(status)) + "]";
             }
             return exited_;
         },

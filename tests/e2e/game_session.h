@@ -5,8 +5,6 @@
 #ifndef BRIMBLEWICK_TESTS_E2E_GAME_SESSION_H
 #define BRIMBLEWICK_TESTS_E2E_GAME_SESSION_H
 
-#include <X11/Xlib.h>
-
 #include <sys/types.h>
 
 #include <chrono>
@@ -58,6 +56,11 @@ class GameSession
     // Breaks the game's connection to the display from the server's side.
     void kill_connection();
 
+    // Waits until the window has been drawn count more times, so that the
+    // input sent before has been handled and shown: a frame follows every
+    // drain of the game's messages.
+    bool wait_for_frames(int count = 2);
+
     // The colour on screen at a client-area pixel.
     Rgb pixel(int x, int y);
 
@@ -80,17 +83,18 @@ class GameSession
     // killed).
     std::optional<int> wait_for_exit(std::chrono::milliseconds deadline = std::chrono::seconds(20));
 
-    Window window() const { return window_; }
-    Display *display() const { return display_; }
-
   private:
     void read_pipes();
     void hold(const std::vector<unsigned long> &modifiers, bool down);
     void root_position(int x, int y, int *root_x, int *root_y);
 
     GameCommand command_;
-    Display *display_ = nullptr;
-    Window window_ = 0;
+    // Xlib's Display and Window, kept out of this header: its macros would
+    // clash with the test framework's names.
+    struct _XDisplay *display_ = nullptr;
+    unsigned long window_ = 0;
+    unsigned long damage_ = 0; // reports every drawing into the window
+    int damage_event_base_ = 0;
     pid_t pid_ = -1;
     int out_fd_ = -1;
     int err_fd_ = -1;

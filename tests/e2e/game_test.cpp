@@ -95,7 +95,7 @@ TEST_F(Game, ClicksPlaySquaresAndRWrapsTheBarAgain)
     game().click(300, 450);
     click_square('A');
     expect_output("5\n0\n");
-    expect_board("FGJ");
+    expect_board("AFGJ");
 
     game().press_key(XK_r);
     expect_output("5\n0\n\n");
@@ -121,10 +121,11 @@ TEST_F(Game, AClearBarIgnoresClicksUntilR)
     }
     expect_board("ABCDEFGHIJKLMNOP");
 
+    // Clicks on a clear bar are dropped by the next frame.
     click_square('A');
     game().press_key(XK_s);
     click_square('B');
-    // The R that follows is answered only after the clicks before it.
+    ASSERT_TRUE(game().wait_for_frames());
     game().press_key(XK_r);
     trace += "\n";
     expect_output(trace);
@@ -197,9 +198,10 @@ TEST_F(Game, ClosedStandardOutputDoesNotEndTheGame)
 
 TEST_F(Game, LosingTheDisplayEndsTheGameWithAMessage)
 {
+    expect_board("");
     game().kill_connection();
     const std::optional<int> status = game().wait_for_exit();
-    ASSERT_TRUE(status.has_value()) << "the game must exit, not hang or crash";
+    ASSERT_TRUE(status.has_value()) << "the game must exit, not hang or crash: " << game().errors();
     EXPECT_NE(*status, 0);
     EXPECT_NE(game().errors(), "");
 }

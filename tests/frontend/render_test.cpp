@@ -44,10 +44,12 @@ std::ostream &operator<<(std::ostream &os, const Rgb &c)
 }
 
 // The pixel rows, counted from the bottom of the client area, that only the
-// first status line reaches and those that only the second reaches (the
-// lines' baselines are 14 and 3 units up, the font's glyphs 15 pixels high).
-const int kFirstLineRows[2] = {17, 23};
-const int kSecondLineRows[2] = {4, 10};
+// first status line reaches and those that only the second reaches. Their
+// baselines are 14 and 3 units up (rows 15 and 3 of a 462-pixel client
+// area); glyphs reach 9 pixels above it and 3 below, and the board's
+// outline starts at row 26.
+const int kFirstLineRows[2] = {15, 24};
+const int kSecondLineRows[2] = {0, 11};
 
 // One window with the game's rendering context, shared by every test.
 class Frame : public ::testing::Test

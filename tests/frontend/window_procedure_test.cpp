@@ -89,17 +89,20 @@ TEST_F(WindowProcedure, QuitRequestsEndTheGameAndLeaveTheWindow)
         const char *name;
         UINT message;
         WPARAM wParam;
+        LPARAM lParam;
     };
+    const LPARAM alt_down = 1 << 29; // the key's context code
     const std::vector<Case> cases = {
-        {"close request", WM_CLOSE, 0},
-        {"Q", WM_KEYDOWN, 'Q'},
-        {"Escape", WM_KEYDOWN, VK_ESCAPE},
-        {"Alt+F4", WM_SYSKEYDOWN, VK_F4},
+        {"close request", WM_CLOSE, 0, 0},
+        {"Q", WM_KEYDOWN, 'Q', 0},
+        {"Escape", WM_KEYDOWN, VK_ESCAPE, 0},
+        {"Alt+F4", WM_SYSKEYDOWN, VK_F4, alt_down},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         LRESULT result = -1;
-        EXPECT_EQ(stdout_of([&] { result = SendMessageA(window_, c.message, c.wParam, 0); }), "");
+        EXPECT_EQ(stdout_of([&] { result = SendMessageA(window_, c.message, c.wParam, c.lParam); }),
+                  "");
         EXPECT_EQ(result, 0);
         WPARAM code = 99;
         EXPECT_TRUE(drain(&code));
