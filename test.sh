@@ -9,6 +9,9 @@
 #              their own Xvfb server)
 #   sanitize   the tests that need no display, built with AddressSanitizer
 #              and UndefinedBehaviorSanitizer
+#   package    builds the Debian package, installs it on this machine with
+#              apt-get, plays the installed game once under Xvfb, and removes
+#              the package again
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -29,7 +32,17 @@ stage_sanitize() {
         --label-regex '^unit$'
 }
 
-all_stages=(core sanitize)
+stage_package() {
+    ensure_packages "${PACKAGE_TEST_PACKAGES[@]}"
+    cmake -S . -B build-package -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Release
+    cmake --build build-package --parallel "$jobs"
+    rm -f build-package/brimblewick_*.deb
+    (cd build-package && cpack -G DEB)
+    tests/package/package_test.sh build-package/brimblewick_*.deb \
+        build-package/tests/package/installed_game_test
+}
+
+all_stages=(core sanitize package)
 stages=("$@")
 [ ${#stages[@]} -gt 0 ] || stages=("${all_stages[@]}")
 for stage in "${stages[@]}"; do
