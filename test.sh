@@ -33,7 +33,7 @@ stage_sanitize() {
 }
 
 stage_package() {
-    ensure_packages "${PACKAGE_TEST_PACKAGES[@]}"
+    ensure_packages "${PACKAGING_PACKAGES[@]}"
     cmake -S . -B build-package -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Release
     cmake --build build-package --parallel "$jobs"
     rm -f build-package/brimblewick_*.deb

@@ -1,5 +1,5 @@
 # Debian packages the game needs, and a helper that installs whichever are
-# missing. Sourced by play.sh, test.sh and build-windows.sh.
+# missing. Sourced by play.sh, test.sh, package.sh and build-windows.sh.
 
 # Building and playing the game; rsvg-convert (librsvg2-bin) draws the menu
 # icon's PNG from its SVG.
@@ -19,9 +19,10 @@ TEST_PACKAGES=(
     desktop-file-utils file
 )
 
-# The package stage: CPack's DEB generator reads the executables with file
-# and has dpkg-shlibdeps (dpkg-dev) work out the package's dependencies.
-PACKAGE_TEST_PACKAGES=(
+# Making the Debian package (package.sh and the package test stage): CPack's
+# DEB generator reads the executables with file and has dpkg-shlibdeps
+# (dpkg-dev) work out the package's dependencies.
+PACKAGING_PACKAGES=(
     dpkg-dev file
 )
 
