@@ -5,7 +5,8 @@
 #
 #   tests/with-xvfb.sh COMMAND [ARG...]
 #
-# XVFB_SCREEN sets the screen's size and depth (default 1280x1024x24).
+# XVFB_SCREEN sets the screen's size and depth (default 1280x1024x24), and
+# XVFB_ARGS adds options of the server's own (say, "-extension GLX").
 set -u
 
 if [ $# -eq 0 ]; then
@@ -26,7 +27,8 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 mkfifo "$dir/displayfd"
-Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
+# shellcheck disable=SC2086 # XVFB_ARGS is a list of words
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset ${XVFB_ARGS:-} \
     3>"$dir/displayfd" 2>"$dir/xvfb.log" &
 xvfb=$!
 
