@@ -100,29 +100,39 @@ glut_source() {
     echo "$dest/$tree"
 }
 
+# How freeglut is configured: a static library only, built as "glut" so that
+# it installs GL/glut.h, without demos, and without its warnings on standard
+# error (a Windows GUI program has no standard error; under Wine the one it
+# gives at start-up, about the X display named in the Unix environment,
+# would be noise in the game's own).
+GLUT_OPTIONS=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DFREEGLUT_BUILD_SHARED_LIBS=OFF -DFREEGLUT_BUILD_STATIC_LIBS=ON
+    -DFREEGLUT_BUILD_DEMOS=OFF -DFREEGLUT_REPLACE_GLUT=ON
+    -DFREEGLUT_PRINT_WARNINGS=OFF
+)
+
 # glut_build ARCH (i686 or x86_64): cross-builds the static freeglut for ARCH
-# with the game's toolchain file, unless the cache has it, and prints the
-# directory of its CMake package (for FreeGLUT_DIR).
+# with the game's toolchain file, unless the cache has it from the same
+# source and options, and prints the directory of its CMake package (for
+# FreeGLUT_DIR).
 glut_build() {
     local arch=$1 source
     local prefix="$WINDOWS_CACHE/freeglut/$arch"
     local package="$prefix/lib/cmake/FreeGLUT"
     source=$(glut_source) || return 1
-    if [ -f "$package/FreeGLUTConfig.cmake" ] && [ "$(cat "$prefix/SOURCE" 2>/dev/null)" = "$source" ]; then
+    local stamp="$source ${GLUT_OPTIONS[*]}"
+    if [ -f "$package/FreeGLUTConfig.cmake" ] && [ "$(cat "$prefix/BUILT_FROM" 2>/dev/null)" = "$stamp" ]; then
         echo "$package"
         return 0
     fi
 
-    # Built as "glut" so that it installs GL/glut.h; no DLL and no demos.
     local work
     work=$(mktemp -d "$WINDOWS_CACHE/freeglut-$arch.XXXXXX")
     if ! {
         cmake -S "$source" -B "$work/build" \
             -DCMAKE_TOOLCHAIN_FILE="$BRIMBLEWICK_ROOT/cmake/mingw-w64-$arch.cmake" \
-            -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_INSTALL_PREFIX="$work/install" \
-            -DFREEGLUT_BUILD_SHARED_LIBS=OFF -DFREEGLUT_BUILD_STATIC_LIBS=ON \
-            -DFREEGLUT_BUILD_DEMOS=OFF -DFREEGLUT_REPLACE_GLUT=ON &&
+            -DCMAKE_INSTALL_PREFIX="$work/install" "${GLUT_OPTIONS[@]}" &&
             cmake --build "$work/build" --parallel "$(nproc)" &&
             cmake --install "$work/build"
     } >"$work/build.log" 2>&1; then
@@ -131,7 +141,7 @@ glut_build() {
         rm -rf "$work"
         return 1
     fi
-    echo "$source" >"$work/install/SOURCE"
+    echo "$stamp" >"$work/install/BUILT_FROM"
     rm -rf "$prefix"
     mkdir -p "$(dirname "$prefix")"
     mv "$work/install" "$prefix"
