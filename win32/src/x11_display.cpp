@@ -118,7 +118,9 @@ X11Display *x11_display()
 
     Display *display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        std::fprintf(stderr, "win32: cannot open X display \"%s\"\n", XDisplayName(nullptr));
+        const char *name = XDisplayName(nullptr);
+        std::fprintf(stderr, "win32: cannot open X display \"%s\"%s\n", name,
+                     name[0] == '\0' ? " (DISPLAY is not set)" : "");
         return nullptr;
     }
     XSetErrorHandler(on_x_error);

@@ -1,0 +1,240 @@
+// The thread's message queue without a display: retrieval order, the quit
+// request, filters, capacity, failures on invalid handles, and the failure
+// of CreateWindowExA when no display can be opened.
+#include "message_log.h"
+#include "message_queue.h"
+#include "pixel_format_match.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "PIXELFORMATDESCRIPTOR is 40 bytes");
+static_assert(sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(WORD) == 2, "Win32 sizes");
+static_assert((WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU) == 0x90C80000u, "game style");
+static_assert((PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER) == 0x25, "pfd flags");
+
+namespace
+{
+
+// A queued message as the tests see it: identifier, window and wParam.
+struct Taken {
+    UINT message;
+    WPARAM wParam;
+    bool operator==(const Taken &o) const { return message == o.message && wParam == o.wParam; }
+};
+
+std::ostream &operator<<(std::ostream &out, const Taken &t)
+{
+    return out << message_name(t.message) << "(" << t.wParam << ")";
+}
+
+std::vector<Taken> take_all(HWND hwnd = nullptr, UINT first = 0, UINT last = 0)
+{
+    std::vector<Taken> taken;
+    MSG msg;
+    while (taken.size() < 5000 && PeekMessageA(&msg, hwnd, first, last, PM_REMOVE))
+        taken.push_back(Taken{msg.message, msg.wParam});
+    return taken;
+}
+
+MSG input(UINT message, WPARAM wParam) { return MSG{nullptr, message, wParam, 0, 0, {0, 0}}; }
+
+class MessageQueue : public ::testing::Test
+{
+  protected:
+    void SetUp() override { take_all(); }
+    void TearDown() override { take_all(); }
+};
+
+TEST_F(MessageQueue, PostedMessagesComeOutInOrderAndPeekReturnsZeroWhenEmpty)
+{
+    for (WPARAM i = 1; i <= 3; ++i)
+        ASSERT_TRUE(PostMessageA(nullptr, WM_USER, i, 0));
+    EXPECT_EQ(take_all(), (std::vector<Taken>{{WM_USER, 1}, {WM_USER, 2}, {WM_USER, 3}}));
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(MessageQueue, QuitComesAfterPostedMessagesButAheadOfQueuedInput)
+{
+    post_input_message(input(WM_KEYUP, 'Q'), 0); // a key release already queued
+    PostMessageA(nullptr, WM_USER, 1, 0);
+    PostQuitMessage(7);
+    PostMessageA(nullptr, WM_USER, 2, 0);
+    EXPECT_EQ(take_all(),
+              (std::vector<Taken>{{WM_USER, 1}, {WM_USER, 2}, {WM_QUIT, 7}, {WM_KEYUP, 'Q'}}));
+}
+
+TEST_F(MessageQueue, QuitComesOutOnceWithTheLastCode)
+{
+    PostQuitMessage(1);
+    PostQuitMessage(3);
+    EXPECT_EQ(take_all(), (std::vector<Taken>{{WM_QUIT, 3}}));
+}
+
+TEST_F(MessageQueue, NoRemoveLeavesTheMessageAndRangesPickTheFirstInRange)
+{
+    PostMessageA(nullptr, WM_USER, 1, 0);
+    PostMessageA(nullptr, WM_USER + 5, 2, 0);
+    PostMessageA(nullptr, WM_USER, 3, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.wParam, 1u);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_USER + 1, WM_USER + 9, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 2u);
+    EXPECT_EQ(take_all(), (std::vector<Taken>{{WM_USER, 1}, {WM_USER, 3}}));
+}
+
+TEST_F(MessageQueue, QuitIgnoresTheMessageRange)
+{
+    PostQuitMessage(0);
+    EXPECT_EQ(take_all(nullptr, WM_KEYFIRST, WM_KEYLAST), (std::vector<Taken>{{WM_QUIT, 0}}));
+}
+
+TEST_F(MessageQueue, HoldsAThousandMessagesInOrderAcrossTheWrapAndRefusesMore)
+{
+    std::vector<Taken> expected;
+    WPARAM next = 0;
+    auto post = [&](int n) {
+        for (int i = 0; i < n; ++i, ++next) {
+            ASSERT_TRUE(PostMessageA(nullptr, WM_USER, next, 0)) << next;
+            expected.push_back({WM_USER, next});
+        }
+    };
+    post(1000);
+    std::vector<Taken> taken;
+    MSG msg;
+    for (int i = 0; i < 600 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+        taken.push_back({msg.message, msg.wParam});
+    post(600);
+    SetLastError(0);
+    while (PostMessageA(nullptr, WM_USER, 99999, 0))
+        ASSERT_LT(expected.size() + 1, 5000u) << "the queue never fills";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
+    for (const Taken &t : take_all())
+        if (t.wParam != 99999)
+            taken.push_back(t);
+    EXPECT_EQ(taken, expected);
+}
+
+TEST_F(MessageQueue, CallsWithInvalidHandlesFailHarmlessly)
+{
+    HWND bogus = reinterpret_cast<HWND>(0x1234);
+    SetLastError(0);
+    EXPECT_FALSE(PostMessageA(bogus, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_EQ(SendMessageA(bogus, WM_USER, 0, 0), 0);
+    EXPECT_FALSE(DestroyWindow(bogus));
+    EXPECT_FALSE(IsWindow(bogus));
+    EXPECT_EQ(GetDC(bogus), nullptr);
+    RECT rect;
+    EXPECT_FALSE(GetClientRect(bogus, &rect));
+    EXPECT_FALSE(SwapBuffers(reinterpret_cast<HDC>(0x40010001)));
+    EXPECT_EQ(wglCreateContext(nullptr), nullptr);
+    EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr)); // unbinding nothing is fine
+    EXPECT_FALSE(wglDeleteContext(reinterpret_cast<HGLRC>(0x20010001)));
+    MSG thread_message{nullptr, WM_USER, 0, 0, 0, {0, 0}};
+    EXPECT_EQ(DispatchMessageA(&thread_message), 0);
+}
+
+TEST(WindowClasses, RegisterOnceByNameWhateverTheCaseAndCreateFailsForUnknownClasses)
+{
+    register_recorder_class(0, nullptr, "QueueTestClass");
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = MessageLog::procedure;
+    wc.lpszClassName = "queuetestclass";
+    SetLastError(0);
+    EXPECT_EQ(RegisterClassA(&wc), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
+    EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                              nullptr, nullptr),
+              nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
+}
+
+TEST(Resources, SystemIconCursorAndStockBrushAreValidHandles)
+{
+    EXPECT_NE(LoadIconA(nullptr, IDI_APPLICATION), nullptr);
+    EXPECT_NE(LoadCursorA(nullptr, IDC_ARROW), nullptr);
+    EXPECT_NE(GetStockObject(BLACK_BRUSH), nullptr);
+    EXPECT_NE(GetStockObject(BLACK_BRUSH), GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(GetStockObject(9), nullptr); // no stock object has that number
+}
+
+TEST(NoDisplay, CreateWindowFailsWithOneLineNamingTheDisplay)
+{
+    register_recorder_class();
+    for (const char *display : {":4321", ""}) {
+        setenv("DISPLAY", display, 1);
+        MessageLog::instance().clear();
+        testing::internal::CaptureStderr();
+        HWND hwnd = CreateWindowExA(0, "Recorder", "x", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                                    nullptr, nullptr, nullptr, nullptr);
+        std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(hwnd, nullptr);
+        EXPECT_NE(error.find("cannot open X display \"" + std::string(display) + "\""),
+                  std::string::npos)
+            << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        EXPECT_TRUE(MessageLog::instance().messages().empty()) << "no window, no messages";
+    }
+}
+
+// ChoosePixelFormat's choice among a device's formats.
+PixelFormatInfo format(DWORD flags, int colour, int alpha, int depth, int stencil = 0)
+{
+    PixelFormatInfo f{};
+    f.pfd.nSize = sizeof f.pfd;
+    f.pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | flags;
+    f.pfd.iPixelType = PFD_TYPE_RGBA;
+    f.pfd.cColorBits = static_cast<BYTE>(colour);
+    f.pfd.cAlphaBits = static_cast<BYTE>(alpha);
+    f.pfd.cDepthBits = static_cast<BYTE>(depth);
+    f.pfd.cStencilBits = static_cast<BYTE>(stencil);
+    f.screen_depth = alpha == 0;
+    return f;
+}
+
+PIXELFORMATDESCRIPTOR request(DWORD flags, int colour, int alpha, int depth)
+{
+    PIXELFORMATDESCRIPTOR pfd = {};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = flags;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = static_cast<BYTE>(colour);
+    pfd.cAlphaBits = static_cast<BYTE>(alpha);
+    pfd.cDepthBits = static_cast<BYTE>(depth);
+    return pfd;
+}
+
+TEST(ChoosePixelFormat, PicksTheClosestFormatThatDrawsToAWindowWithOpenGL)
+{
+    const DWORD gl = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
+    const PixelFormatInfo formats[] = {
+        format(0, 24, 0, 24),                   // 1: single-buffered
+        format(PFD_DOUBLEBUFFER, 24, 8, 24, 8), // 2: with alpha and stencil
+        format(PFD_DOUBLEBUFFER, 24, 0, 24),    // 3: 8 bits a channel, no alpha
+        format(PFD_DOUBLEBUFFER, 16, 0, 16),    // 4: 5-6-5
+        format(PFD_DOUBLEBUFFER, 24, 0, 0),     // 5: no depth buffer
+    };
+    struct Case {
+        const char *what;
+        PIXELFORMATDESCRIPTOR want;
+        int chosen;
+    } cases[] = {
+        {"the game's request", request(gl | PFD_DOUBLEBUFFER, 32, 0, 16), 3},
+        {"alpha asked for", request(gl | PFD_DOUBLEBUFFER, 32, 8, 16), 2},
+        {"single buffer", request(gl, 24, 0, 16), 1},
+        {"16-bit colour", request(gl | PFD_DOUBLEBUFFER, 16, 0, 16), 4},
+        {"no depth needed", request(gl | PFD_DOUBLEBUFFER, 24, 0, 0), 5},
+        {"depth don't care", request(gl | PFD_DOUBLEBUFFER | PFD_DEPTH_DONTCARE, 24, 0, 32), 3},
+        {"GDI drawing, which none offers", request(gl | PFD_SUPPORT_GDI, 24, 0, 16), 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(choose_pixel_format(c.want, formats, 5), c.chosen) << c.what;
+}
+
+} // namespace

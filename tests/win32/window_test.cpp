@@ -1,0 +1,318 @@
+// Windows under Xvfb: creation and destruction messages, the client area
+// and what the window manager is told, painting, and an OpenGL context
+// whose pixels are read back from the screen.
+#include "window_fixture.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <GL/gl.h>
+
+#include <unistd.h>
+
+namespace
+{
+
+TEST_F(LayerWindow, CreationSendsItsMessagesInOrder)
+{
+    ASSERT_NE(create(), nullptr);
+    expect_sequence({{WM_NCCREATE, sent},
+                     {WM_CREATE, sent},
+                     {WM_SHOWWINDOW, sent, TRUE, 0},
+                     {WM_SIZE, sent, SIZE_RESTORED, MAKELPARAM(494, 462)},
+                     {WM_MOVE, sent, 0, MAKELPARAM(3, 35)}},
+                    log.messages());
+    DestroyWindow(hwnd);
+    log.clear();
+
+    // A hidden window gets no show, size or move messages, and stays unmapped.
+    ASSERT_NE(create(game_style & ~WS_VISIBLE), nullptr);
+    expect_sequence({{WM_NCCREATE, sent}, {WM_CREATE, sent}}, log.messages());
+    Window w = test_support::find_window_by_name(x, caption);
+    ASSERT_NE(w, 0u);
+    EXPECT_FALSE(test_support::is_viewable(x, w));
+}
+
+TEST_F(LayerWindow, CreationFailsWhenTheProcedureRefuses)
+{
+    struct Case {
+        UINT refused;
+        LRESULT answer;
+        std::vector<Expected> messages;
+    } cases[] = {
+        {WM_NCCREATE, FALSE, {{WM_NCCREATE, sent}, {WM_NCDESTROY, sent}}},
+        {WM_CREATE,
+         -1,
+         {{WM_NCCREATE, sent}, {WM_CREATE, sent}, {WM_DESTROY, sent}, {WM_NCDESTROY, sent}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(message_name(c.refused));
+        log.clear();
+        log.set_handler([&](HWND, UINT m, WPARAM, LPARAM, LRESULT *result) {
+            *result = c.answer;
+            return m == c.refused;
+        });
+        EXPECT_EQ(create(), nullptr);
+        expect_sequence(c.messages, log.messages());
+        EXPECT_EQ(test_support::find_window_by_name(x, caption), 0u) << "X window left behind";
+    }
+}
+
+// One property of an X window as bytes, or empty.
+std::vector<unsigned char> property(Display *d, Window w, const char *name, Atom *type = nullptr)
+{
+    Atom actual;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = nullptr;
+    std::vector<unsigned char> bytes;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1024, False, AnyPropertyType,
+                           &actual, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        size_t unit = format == 8 ? 1 : format == 16 ? sizeof(short) : sizeof(long);
+        bytes.assign(data, data + count * unit);
+        XFree(data);
+    }
+    if (type != nullptr)
+        *type = actual;
+    return bytes;
+}
+
+std::string text_property(Display *d, Window w, const char *name)
+{
+    std::vector<unsigned char> bytes = property(d, w, name);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<long> long_property(Display *d, Window w, const char *name)
+{
+    std::vector<unsigned char> bytes = property(d, w, name);
+    std::vector<long> values(bytes.size() / sizeof(long));
+    memcpy(values.data(), bytes.data(), values.size() * sizeof(long));
+    return values;
+}
+
+TEST_F(LayerWindow, ClientAreaAndWhatTheWindowManagerIsTold)
+{
+    struct Case {
+        DWORD style;
+        bool fixed_size;
+        bool min_max_boxes;
+    } cases[] = {
+        {game_style, true, false},
+        {WS_OVERLAPPEDWINDOW | WS_VISIBLE, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.style);
+        if (hwnd != nullptr)
+            DestroyWindow(hwnd);
+        show(c.style);
+        RECT client;
+        ASSERT_TRUE(GetClientRect(hwnd, &client));
+        EXPECT_EQ(client.right - client.left, 494);
+        EXPECT_EQ(client.bottom - client.top, 462);
+        XWindowAttributes attributes;
+        ASSERT_TRUE(XGetWindowAttributes(x, x_window, &attributes));
+        EXPECT_EQ(attributes.width, 494);
+        EXPECT_EQ(attributes.height, 462);
+
+        EXPECT_EQ(text_property(x, x_window, "WM_NAME"), caption);
+        EXPECT_EQ(text_property(x, x_window, "_NET_WM_NAME"), caption);
+        EXPECT_EQ(text_property(x, x_window, "WM_CLASS"), std::string("Recorder\0Recorder\0", 18));
+        EXPECT_EQ(long_property(x, x_window, "_NET_WM_PID"), std::vector<long>{getpid()});
+
+        XSizeHints size;
+        long supplied;
+        ASSERT_TRUE(XGetWMNormalHints(x, x_window, &size, &supplied));
+        EXPECT_TRUE(size.flags & USPosition);
+        EXPECT_EQ(size.x, 0);
+        EXPECT_EQ(size.y, 0);
+        EXPECT_EQ((size.flags & (PMinSize | PMaxSize)) == (PMinSize | PMaxSize), c.fixed_size);
+        if (c.fixed_size) {
+            EXPECT_EQ(size.min_width, 494);
+            EXPECT_EQ(size.max_width, 494);
+            EXPECT_EQ(size.min_height, 462);
+            EXPECT_EQ(size.max_height, 462);
+        }
+
+        // _MOTIF_WM_HINTS: flags, functions, decorations; bits 3-4 and 5-6
+        // are the minimise and maximise function and decoration.
+        std::vector<long> motif = long_property(x, x_window, "_MOTIF_WM_HINTS");
+        ASSERT_EQ(motif.size(), 5u);
+        EXPECT_EQ((motif[1] & (3L << 3)) != 0, c.min_max_boxes);
+        EXPECT_EQ((motif[2] & (3L << 5)) != 0, c.min_max_boxes);
+
+        Atom *protocols;
+        int count;
+        ASSERT_TRUE(XGetWMProtocols(x, x_window, &protocols, &count));
+        std::vector<Atom> list(protocols, protocols + count);
+        XFree(protocols);
+        EXPECT_EQ(list, std::vector<Atom>{XInternAtom(x, "WM_DELETE_WINDOW", False)});
+
+        XWMHints *hints = XGetWMHints(x, x_window);
+        ASSERT_NE(hints, nullptr);
+        EXPECT_TRUE((hints->flags & InputHint) && hints->input);
+        XFree(hints);
+    }
+}
+
+TEST_F(LayerWindow, AnExposedWindowIsPaintedOnceThroughTheDefaultProcedure)
+{
+    register_recorder_class(0, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), "WhiteRecorder");
+    show(game_style, "WhiteRecorder");
+    // The first paint erased the client area with the class's white brush.
+    EXPECT_TRUE(
+        test_support::near(test_support::read_pixel(x, x_window, 200, 200), {255, 255, 255}))
+        << to_string(test_support::read_pixel(x, x_window, 200, 200));
+
+    XClearArea(x, x_window, 0, 0, 0, 0, True); // an expose, as when uncovered
+    XSync(x, False);
+    ASSERT_TRUE(log.pump_until_count(2));
+    log.pump();
+    expect_sequence({{WM_PAINT, posted}, {WM_ERASEBKGND, sent}}, log.messages());
+
+    // A procedure that does not validate keeps getting WM_PAINT.
+    log.clear();
+    log.set_handler([](HWND, UINT m, WPARAM, LPARAM, LRESULT *result) {
+        *result = 0;
+        return m == WM_PAINT;
+    });
+    XClearArea(x, x_window, 0, 0, 0, 0, True);
+    XSync(x, False);
+    ASSERT_TRUE(log.pump_until_count(1));
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
+    log.set_handler(nullptr);
+    log.pump();
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "validated at last";
+}
+
+PIXELFORMATDESCRIPTOR game_pixel_format()
+{
+    PIXELFORMATDESCRIPTOR pfd = {};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 32;
+    pfd.cDepthBits = 16;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    return pfd;
+}
+
+TEST_F(LayerWindow, AContextOnTheChosenPixelFormatDrawsIntoTheClientArea)
+{
+    show();
+    HDC hdc = GetDC(hwnd);
+    ASSERT_NE(hdc, nullptr);
+    EXPECT_EQ(GetDC(hwnd), hdc) << "a CS_OWNDC window keeps one device context";
+
+    PIXELFORMATDESCRIPTOR want = game_pixel_format();
+    int format = ChoosePixelFormat(hdc, &want);
+    ASSERT_GT(format, 0);
+    PIXELFORMATDESCRIPTOR have;
+    ASSERT_GE(DescribePixelFormat(hdc, format, sizeof have, &have), format);
+    EXPECT_TRUE(have.dwFlags & PFD_DOUBLEBUFFER);
+    EXPECT_TRUE(have.dwFlags & PFD_SUPPORT_OPENGL);
+    EXPECT_EQ(have.iPixelType, PFD_TYPE_RGBA);
+    EXPECT_GE(have.cColorBits, 24);
+    EXPECT_GE(have.cDepthBits, 16);
+
+    EXPECT_EQ(wglCreateContext(hdc), nullptr) << "no context before the pixel format";
+    ASSERT_TRUE(SetPixelFormat(hdc, format, &want));
+    EXPECT_EQ(GetPixelFormat(hdc), format);
+    EXPECT_FALSE(SetPixelFormat(hdc, format == 1 ? 2 : 1, &want)) << "set only once";
+
+    HGLRC hglrc = wglCreateContext(hdc);
+    ASSERT_NE(hglrc, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(hdc, hglrc));
+    EXPECT_EQ(wglGetCurrentContext(), hglrc);
+    EXPECT_EQ(wglGetCurrentDC(), hdc);
+
+    // Red everywhere, a green left half: the viewport is the client area.
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(0, 1, 0);
+    glBegin(GL_QUADS);
+    glVertex2f(-1, -1), glVertex2f(0, -1), glVertex2f(0, 1), glVertex2f(-1, 1);
+    glEnd();
+    ASSERT_TRUE(SwapBuffers(hdc));
+    glFinish();
+    struct Probe {
+        int x, y;
+        test_support::Rgb colour;
+    } probes[] = {{5, 5, {0, 255, 0}},
+                  {240, 456, {0, 255, 0}},
+                  {250, 5, {255, 0, 0}},
+                  {488, 456, {255, 0, 0}}};
+    for (const Probe &p : probes) {
+        EXPECT_TRUE(test_support::wait_until([&] {
+            return test_support::near(test_support::read_pixel(x, x_window, p.x, p.y), p.colour);
+        })) << p.x
+            << "," << p.y << " is " << to_string(test_support::read_pixel(x, x_window, p.x, p.y));
+    }
+
+    EXPECT_EQ(ReleaseDC(hwnd, hdc), 1);
+    EXPECT_EQ(GetDC(hwnd), hdc) << "still the window's after ReleaseDC";
+    EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_EQ(wglGetCurrentContext(), nullptr);
+    EXPECT_TRUE(wglDeleteContext(hglrc));
+    EXPECT_FALSE(wglDeleteContext(hglrc)) << "a deleted context is gone";
+}
+
+TEST_F(LayerWindow, DestroyWindowSendsDestroyMessagesAndLeavesTheHandleInvalid)
+{
+    show();
+    HDC hdc = GetDC(hwnd);
+    PostMessageA(hwnd, WM_USER, 0, 0); // dropped with the window
+    ASSERT_TRUE(DestroyWindow(hwnd));
+    expect_sequence({{WM_DESTROY, sent}, {WM_NCDESTROY, sent}}, log.messages());
+
+    log.clear();
+    log.pump();
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_FALSE(DestroyWindow(hwnd));
+    EXPECT_EQ(GetDC(hwnd), nullptr);
+    EXPECT_FALSE(SwapBuffers(hdc));
+    EXPECT_FALSE(PostMessageA(hwnd, WM_USER, 0, 0));
+    EXPECT_EQ(SendMessageA(hwnd, WM_USER, 0, 0), 0);
+    EXPECT_TRUE(test_support::wait_until(
+        [&] { return test_support::find_window_by_name(x, caption) == 0; }));
+
+    // Its slot is reused by the next window under a different handle.
+    HWND old = hwnd;
+    ASSERT_NE(create(), nullptr);
+    EXPECT_NE(hwnd, old);
+    EXPECT_FALSE(IsWindow(old));
+}
+
+TEST_F(LayerWindow, InputForAWindowDestroyedMeanwhileIsDropped)
+{
+    show();
+    const HWND old = hwnd;
+    test_support::click(x, x_window, 50, 50);
+    test_support::tap_key(x, XK_r);
+    ASSERT_TRUE(DestroyWindow(hwnd));
+
+    // A click on a second window comes after the first window's events, so
+    // once it arrives, they have been read and dropped.
+    log.clear();
+    ASSERT_NE(create(), nullptr);
+    Window second = test_support::wait_for_window(x, caption);
+    ASSERT_NE(second, 0u);
+    test_support::click(x, second, 60, 60);
+    ASSERT_TRUE(test_support::wait_until([&] {
+        log.pump();
+        for (const Recorded &r : log.messages())
+            if (r.message == WM_LBUTTONDOWN)
+                return true;
+        return false;
+    }));
+    for (const Recorded &r : log.messages())
+        EXPECT_NE(r.hwnd, old) << message_name(r.message) << " reached the destroyed window";
+}
+
+} // namespace
