@@ -206,6 +206,23 @@ TEST_F(Game, LosingTheDisplayEndsTheGameWithAMessage)
     EXPECT_NE(game().errors(), "");
 }
 
+// The connection may go while the game is still setting up its window and
+// rendering context, where the OpenGL library meets the broken connection.
+TEST(GameStarting, LosingTheDisplayEndsTheGameWithAMessage)
+{
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        GameSession session(GameCommand::from_environment(BRIMBLEWICK_PROGRAM));
+        ASSERT_TRUE(session.wait_for_window());
+        session.kill_connection();
+        const std::optional<int> status = session.wait_for_exit();
+        ASSERT_TRUE(status.has_value())
+            << "the game must exit, not hang or crash: " << session.errors();
+        EXPECT_NE(*status, 0);
+        EXPECT_NE(session.errors(), "");
+    }
+}
+
 TEST(GameWithoutDisplay, FailsWithAMessageAndNonZeroStatus)
 {
     GameSession session(GameCommand::from_environment(BRIMBLEWICK_PROGRAM), {"DISPLAY=:4093"});

@@ -100,8 +100,16 @@ PixelFormatList &pixel_formats(X11Display &x)
         return formats;
     formats.read = true;
     int count = 0;
+    // NOTE: the GLX library dereferences a missing reply when the connection
+    // has already been lost, so the round trip of the error trap comes first:
+    // a lost connection then ends the program through the I/O error handler.
+    x11_trap_errors(x.display);
     GLXFBConfig *all = glXGetFBConfigs(x.display, x.screen, &count);
-    if (all == nullptr || count <= 0) {
+    const bool answered =
+        x11_untrap_errors(x.display, "ChoosePixelFormat: reading the GLX configurations");
+    if (!answered || all == nullptr || count <= 0) {
+        if (all != nullptr)
+            XFree(all);
         std::fprintf(stderr, "win32: the X display offers no OpenGL pixel formats (GLX)\n");
         return formats;
     }
@@ -161,6 +169,8 @@ Win32Window *window_of(HDC hdc)
 }
 
 } // namespace
+
+void read_pixel_formats(X11Display &x) { pixel_formats(x); }
 
 GLXFBConfig fbconfig_of_pixel_format(X11Display &x, int format)
 {

@@ -1,5 +1,7 @@
 #include "x11_display.h"
 
+#include "pixel_format.h"
+
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
@@ -137,6 +139,7 @@ X11Display *x11_display()
     // Held keys then arrive as repeated presses without releases between.
     XkbSetDetectableAutoRepeat(display, True, nullptr);
     connection_open = true;
+    read_pixel_formats(x);
     return &connection;
 }
 
