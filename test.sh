@@ -12,6 +12,10 @@
 #   package    builds the Debian package, installs it on this machine with
 #              apt-get, plays the installed game once under Xvfb, and removes
 #              the package again
+#   windows    the Windows build under Wine (about 1 GiB of packages the
+#              first time): cross-builds both .exe files with
+#              build-windows.sh, plays the 64-bit one through the end-to-end
+#              tests, and plays the same script on it and on the Linux build
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -42,7 +46,21 @@ stage_package() {
         build-package/tests/package/installed_game_test
 }
 
-all_stages=(core sanitize package)
+stage_windows() {
+    ensure_packages "${WINDOWS_PACKAGES[@]}"
+    ./build-windows.sh build-windows
+    local prefix
+    prefix=$(source scripts/windows-wine.sh && wine_prefix)
+    cmake -S . -B build-windows/linux -DBUILD_TESTING=ON \
+        -DBRIMBLEWICK_WINDOWS_EXE="$PWD/build-windows/x86_64/brimblewick.exe" \
+        -DBRIMBLEWICK_WINE_PREFIX="$prefix"
+    cmake --build build-windows/linux --parallel "$jobs" \
+        --target brimblewick game_e2e_test platform_comparison_test
+    ctest --test-dir build-windows/linux --output-on-failure --no-tests=error \
+        --label-regex '^windows$'
+}
+
+all_stages=(core sanitize package windows)
 stages=("$@")
 [ ${#stages[@]} -gt 0 ] || stages=("${all_stages[@]}")
 for stage in "${stages[@]}"; do
