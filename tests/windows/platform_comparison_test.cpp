@@ -65,11 +65,21 @@ struct Transcript {
     std::optional<int> exit_status;
 };
 
+// A pixel of the status strip, right of its text and 6 pixels below the
+// board: it shows the strip only where the client area is as tall as ours
+// (462 pixels; the board's bottom edge is 27 pixels above the client's).
+// With Wine's default caption the client is 13 pixels taller, and cell P
+// covers this pixel.
+const int kStripX = 490;
+const int kStripY = 441;
+
+// The sixteen cell centres, A to P, then the strip pixel.
 std::vector<Rgb> board(GameSession &g)
 {
     std::vector<Rgb> cells;
     for (int n = 0; n < 16; ++n)
         cells.push_back(g.pixel(kColumnX[n % 4], kRowY[n / 4]));
+    cells.push_back(g.pixel(kStripX, kStripY));
     return cells;
 }
 
@@ -84,9 +94,9 @@ bool same(const std::vector<Rgb> &a, const std::vector<Rgb> &b)
 std::string describe(const std::vector<Rgb> &cells)
 {
     std::string text;
-    for (size_t n = 0; n < cells.size(); ++n)
+    for (size_t n = 0; n < 16; ++n)
         text += std::string(1, static_cast<char>('A' + n)) + to_string(cells[n]) + " ";
-    return text;
+    return text + "strip" + to_string(cells[16]);
 }
 
 // Reads the board until two readings in a row agree (a reading can straddle
@@ -122,7 +132,7 @@ Transcript play(const GameCommand &command, const std::vector<Step> &steps, cons
         ADD_FAILURE() << command.argv[0] << ": no window; stderr: " << game.errors();
         return t;
     }
-    // The first frame: no cell shows the black of the window's background.
+    // The first frame: nothing shows the black of the window's background.
     std::vector<Rgb> before = settled_board(game, [](const std::vector<Rgb> &cells) {
         return std::none_of(cells.begin(), cells.end(),
                             [](const Rgb &c) { return c.r == 0 && c.g == 0 && c.b == 0; });
