@@ -1,25 +1,19 @@
 #include "game_session.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
+#include "x_test_support.h"
+
+#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
-#include <thread>
+
+namespace ts = test_support;
 
 namespace
 {
-
-using Clock = std::chrono::steady_clock;
 
 const char kCaption[] = "Brimblewick";
 
@@ -32,53 +26,17 @@ std::vector<std::string> split_words(const std::string &text)
     return words;
 }
 
-bool has_caption(Display *display, Window w)
-{
-    char *name = nullptr;
-    bool match = XFetchName(display, w, &name) && name && std::strcmp(name, kCaption) == 0;
-    if (name)
-        XFree(name);
-    return match;
-}
-
-// Searches the window tree below parent, breadth first, for a viewable
-// window with the game's caption.
-Window find_captioned(Display *display, Window parent, int depth)
-{
-    Window root_return, parent_return, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, parent, &root_return, &parent_return, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) &&
-            attributes.map_state == IsViewable && has_caption(display, children[i]))
-            found = children[i];
-    }
-    for (unsigned int i = 0; i < count && !found && depth > 0; ++i)
-        found = find_captioned(display, children[i], depth - 1);
-    if (children)
-        XFree(children);
-    return found;
-}
-
-// Keeps the tests alive when a game process has gone and its window with it.
+// Keeps the tests going when a game process has gone and its window with it.
 int ignore_x_error(Display *, XErrorEvent *) { return 0; }
 
 } // namespace
 
 bool Rgb::near(const Rgb &other, int tolerance) const
 {
-    return std::abs(r - other.r) <= tolerance && std::abs(g - other.g) <= tolerance &&
-           std::abs(b - other.b) <= tolerance;
+    return ts::near({r, g, b}, {other.r, other.g, other.b}, tolerance);
 }
 
-std::string to_string(const Rgb &c)
-{
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
-           ")";
-}
+std::string to_string(const Rgb &c) { return ts::to_string({c.r, c.g, c.b}); }
 
 GameCommand GameCommand::from_environment(const std::string &default_program)
 {
@@ -91,50 +49,14 @@ GameCommand GameCommand::from_environment(const std::string &default_program)
 }
 
 GameSession::GameSession(const GameCommand &command, std::vector<std::string> environment)
-    : command_(command)
+    : command_(command), process_(command.argv, environment)
 {
     XSetErrorHandler(ignore_x_error);
     display_ = XOpenDisplay(nullptr);
-
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0)
-        return;
-    pid_ = fork();
-    if (pid_ == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        close(out[0]);
-        close(out[1]);
-        close(err[0]);
-        close(err[1]);
-        for (const std::string &assignment : environment)
-            putenv(const_cast<char *>(assignment.c_str()));
-        std::vector<char *> argv;
-        for (const std::string &word : command_.argv)
-            argv.push_back(const_cast<char *>(word.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        std::perror(argv[0]);
-        _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
-    out_fd_ = out[0];
-    err_fd_ = err[0];
-    fcntl(out_fd_, F_SETFL, O_NONBLOCK);
-    fcntl(err_fd_, F_SETFL, O_NONBLOCK);
 }
 
 GameSession::~GameSession()
 {
-    if (pid_ > 0 && !exited_) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    if (out_fd_ >= 0)
-        close(out_fd_);
-    if (err_fd_ >= 0)
-        close(err_fd_);
     if (display_) {
         if (damage_)
             XDamageDestroy(display_, damage_);
@@ -145,25 +67,20 @@ GameSession::~GameSession()
 bool GameSession::wait_until(const std::function<bool()> &condition,
                              std::chrono::milliseconds deadline)
 {
-    const auto end = Clock::now() + deadline;
-    for (;;) {
-        read_pipes();
-        if (condition())
-            return true;
-        if (Clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    return ts::wait_until(
+        [&] {
+            process_.collect_output();
+            return condition();
+        },
+        deadline);
 }
 
 bool GameSession::wait_for_window()
 {
     if (!display_)
         return false;
-    if (!wait_until([this] {
-            window_ = find_captioned(display_, DefaultRootWindow(display_), 2);
-            return window_ != 0;
-        }))
+    window_ = ts::wait_for_window(display_, kCaption, std::chrono::seconds(30));
+    if (window_ == None)
         return false;
     int error_base;
     if (XDamageQueryExtension(display_, &damage_event_base_, &error_base))
@@ -193,57 +110,30 @@ bool GameSession::wait_for_frames(int count)
     });
 }
 
-void GameSession::root_position(int x, int y, int *root_x, int *root_y)
-{
-    Window child;
-    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), command_.client_x + x,
-                          command_.client_y + y, root_x, root_y, &child);
-}
-
-void GameSession::hold(const std::vector<unsigned long> &modifiers, bool down)
-{
-    for (unsigned long modifier : modifiers)
-        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, modifier), down, CurrentTime);
-}
-
 void GameSession::click(int x, int y, std::vector<unsigned long> held)
 {
-    int root_x, root_y;
-    root_position(x, y, &root_x, &root_y);
-    XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x, root_y, CurrentTime);
-    hold(held, true);
-    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-    hold(held, false);
+    ts::move_pointer(display_, window_, command_.client_x + x, command_.client_y + y);
+    for (unsigned long modifier : held)
+        ts::key_down(display_, modifier);
+    ts::press_button(display_, 1);
+    ts::release_button(display_, 1);
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        ts::key_up(display_, *it);
     XSync(display_, False);
 }
 
 void GameSession::press_key(unsigned long keysym, std::vector<unsigned long> held)
 {
-    // Without a window manager the keyboard focus follows the pointer, so
-    // the pointer goes into the window first.
-    int root_x, root_y;
-    root_position(200, 200, &root_x, &root_y);
-    XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x, root_y, CurrentTime);
-    hold(held, true);
-    const KeyCode code = XKeysymToKeycode(display_, keysym);
-    XTestFakeKeyEvent(display_, code, True, CurrentTime);
-    XTestFakeKeyEvent(display_, code, False, CurrentTime);
-    hold(held, false);
+    // Without a window manager the keyboard focus may follow the pointer,
+    // so the pointer goes into the window first.
+    ts::move_pointer(display_, window_, command_.client_x + 200, command_.client_y + 200);
+    ts::tap_key(display_, keysym, held);
     XSync(display_, False);
 }
 
 void GameSession::request_close()
 {
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window_;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window_, False, NoEventMask, &event);
+    ts::send_close_request(display_, window_);
     XSync(display_, False);
 }
 
@@ -255,67 +145,33 @@ void GameSession::kill_connection()
 
 Rgb GameSession::pixel(int x, int y)
 {
-    int root_x, root_y;
-    root_position(x, y, &root_x, &root_y);
-    XImage *image =
-        XGetImage(display_, DefaultRootWindow(display_), root_x, root_y, 1, 1, AllPlanes, ZPixmap);
-    if (!image)
-        return {-1, -1, -1};
-    const unsigned long value = XGetPixel(image, 0, 0);
-    auto channel = [value](unsigned long mask) {
-        return static_cast<int>((value & mask) >> __builtin_ctzl(mask));
-    };
-    Rgb c = {channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask)};
-    XDestroyImage(image);
-    return c;
-}
-
-void GameSession::read_pipes()
-{
-    char chunk[4096];
-    for (ssize_t n; out_fd_ >= 0 && (n = read(out_fd_, chunk, sizeof chunk)) > 0;)
-        for (ssize_t i = 0; i < n; ++i)
-            if (chunk[i] != '\r')
-                out_.push_back(chunk[i]);
-    for (ssize_t n; err_fd_ >= 0 && (n = read(err_fd_, chunk, sizeof chunk)) > 0;)
-        err_.append(chunk, static_cast<size_t>(n));
+    const ts::Rgb c =
+        ts::read_pixel(display_, window_, command_.client_x + x, command_.client_y + y);
+    return {c.red, c.green, c.blue};
 }
 
 const std::string &GameSession::output()
 {
-    read_pipes();
+    process_.collect_output();
+    const std::string &raw = process_.standard_output();
+    out_.clear();
+    for (char c : raw)
+        if (c != '\r')
+            out_.push_back(c);
     return out_;
 }
 
-void GameSession::close_output()
-{
-    close(out_fd_);
-    out_fd_ = -1;
-}
+void GameSession::close_output() { process_.close_standard_output(); }
 
 const std::string &GameSession::errors()
 {
-    read_pipes();
-    return err_;
+    process_.collect_output();
+    return process_.standard_error();
 }
 
 std::optional<int> GameSession::wait_for_exit(std::chrono::milliseconds deadline)
 {
-    if (pid_ <= 0)
+    if (!process_.wait_for_exit(deadline) || process_.exit_status() < 0)
         return std::nullopt;
-    int status = 0;
-    wait_until(
-        [&] {
-            if (!exited_ && waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                if (WIFEXITED(status))
-                    status_ = WEXITSTATUS(status);
-                else if (WIFSIGNALED(status))
-                    err_ += "[killed by signal " + std::to_string(WTERMSIG(status)) + "]";
-            }
-            return exited_;
-        },
-        deadline);
-    read_pipes();
-    return status_;
+    return process_.exit_status();
 }

@@ -5,7 +5,7 @@
 #ifndef BRIMBLEWICK_TESTS_E2E_GAME_SESSION_H
 #define BRIMBLEWICK_TESTS_E2E_GAME_SESSION_H
 
-#include <sys/types.h>
+#include "child_process.h"
 
 #include <chrono>
 #include <functional>
@@ -84,24 +84,15 @@ class GameSession
     std::optional<int> wait_for_exit(std::chrono::milliseconds deadline = std::chrono::seconds(20));
 
   private:
-    void read_pipes();
-    void hold(const std::vector<unsigned long> &modifiers, bool down);
-    void root_position(int x, int y, int *root_x, int *root_y);
-
     GameCommand command_;
+    test_support::ChildProcess process_;
+    std::string out_; // standard output with CR LF turned into LF
     // Xlib's Display and Window, kept out of this header: its macros would
     // clash with the test framework's names.
     struct _XDisplay *display_ = nullptr;
     unsigned long window_ = 0;
     unsigned long damage_ = 0; // reports every drawing into the window
     int damage_event_base_ = 0;
-    pid_t pid_ = -1;
-    int out_fd_ = -1;
-    int err_fd_ = -1;
-    std::string out_;
-    std::string err_;
-    std::optional<int> status_;
-    bool exited_ = false;
 };
 
 #endif

@@ -29,9 +29,29 @@ void drain(int fd, std::string &into)
     }
 }
 
+// The test's environment with the entries of extra added or replaced.
+std::vector<char *> environment_with(const std::vector<std::string> &extra)
+{
+    std::vector<char *> entries;
+    for (char **e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string &x : extra)
+            replaced = replaced || x.compare(0, name.size(), name) == 0;
+        if (!replaced)
+            entries.push_back(*e);
+    }
+    for (const std::string &x : extra)
+        entries.push_back(const_cast<char *>(x.c_str()));
+    entries.push_back(nullptr);
+    return entries;
+}
+
 } // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string> &argv)
+ChildProcess::ChildProcess(const std::vector<std::string> &argv,
+                           const std::vector<std::string> &environment)
 {
     int out[2], err[2];
     if (argv.empty() || pipe2(out, O_CLOEXEC) != 0)
@@ -49,7 +69,8 @@ ChildProcess::ChildProcess(const std::vector<std::string> &argv)
         args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0)
+    std::vector<char *> env = environment_with(environment);
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data()) == 0)
         pid_ = pid;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
@@ -70,6 +91,13 @@ ChildProcess::~ChildProcess()
         close(out_fd_);
     if (err_fd_ >= 0)
         close(err_fd_);
+}
+
+void ChildProcess::close_standard_output()
+{
+    if (out_fd_ >= 0)
+        close(out_fd_);
+    out_fd_ = -1;
 }
 
 void ChildProcess::collect_output()

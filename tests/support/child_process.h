@@ -15,9 +15,11 @@ namespace test_support
 class ChildProcess
 {
   public:
-    // Starts argv[0] (a path) with the test's environment. started() is
-    // false if it could not be run.
-    explicit ChildProcess(const std::vector<std::string> &argv);
+    // Starts argv[0] (a path, or a name looked up on PATH) with the test's
+    // environment plus the given "NAME=value" entries, which win over the
+    // test's own. started() is false if it could not be run.
+    explicit ChildProcess(const std::vector<std::string> &argv,
+                          const std::vector<std::string> &environment = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
@@ -36,6 +38,9 @@ class ChildProcess
     void collect_output();
     const std::string &standard_output() const { return out_; }
     const std::string &standard_error() const { return err_; }
+    // Stops reading standard output: the program's further writes to it
+    // meet a pipe with no reader.
+    void close_standard_output();
     // Waits until standard output contains text; false on timeout.
     bool wait_for_output(const std::string &text, std::chrono::milliseconds timeout);
 
