@@ -1,6 +1,7 @@
 // Frames read back from a real rendering context: the status lines chosen by
 // the board and the selection, the cells' colours and their outlines.
 #include "game.h"
+#include "game_window.h"
 #include "main.h"
 #include "stdout_capture.h"
 
@@ -57,17 +58,7 @@ class Frame : public ::testing::Test
   protected:
     static void SetUpTestSuite()
     {
-        WNDCLASSA wc;
-        ZeroMemory(&wc, sizeof wc);
-        wc.style = CS_OWNDC;
-        wc.lpfnWndProc = WndProc;
-        wc.hInstance = NULL;
-        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        wc.lpszClassName = "RenderTest";
-        ASSERT_NE(RegisterClassA(&wc), 0);
-        window_ = CreateWindowExA(0, "RenderTest", "Render test",
-                                  WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 0, 0, 500, 500,
-                                  NULL, NULL, NULL, NULL);
+        window_ = open_game_window();
         ASSERT_NE(window_, nullptr);
         ASSERT_TRUE(EnableOpenGL(window_, &dc_, &context_));
         int argc = 1;

@@ -1,6 +1,7 @@
 // The window procedure: which messages end the game, reset the board, select
 // a square, or go to the default procedure.
 #include "game.h"
+#include "game_window.h"
 #include "main.h"
 #include "stdout_capture.h"
 
@@ -23,16 +24,7 @@ class WindowProcedure : public ::testing::Test
   protected:
     static void SetUpTestSuite()
     {
-        WNDCLASSA wc;
-        ZeroMemory(&wc, sizeof wc);
-        wc.style = CS_OWNDC;
-        wc.lpfnWndProc = WndProc;
-        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        wc.lpszClassName = "GLSample";
-        ASSERT_NE(RegisterClassA(&wc), 0);
-        window_ = CreateWindowExA(0, "GLSample", "Brimblewick",
-                                  WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 0, 0, 500, 500,
-                                  NULL, NULL, NULL, NULL);
+        window_ = open_game_window();
         ASSERT_NE(window_, nullptr);
     }
 
