@@ -18,7 +18,7 @@ cd "$(dirname "$0")/../.."
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-apt_get() { DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -y -qq -o Dpkg::Use-Pty=0 "$@"; }
+apt_get() { DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -y -qq -o Dpkg::Use-Pty=0 -o DPkg::Lock::Timeout=600 "$@"; }
 
 name=$(dpkg-deb --field "$deb" Package)
 installed() { dpkg-query -W -f='${Status}\n' "$name" 2>/dev/null | grep -q '^install ok installed$'; }
