@@ -6,5 +6,5 @@ source scripts/packages.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}"
 cmake -S . -B build -DBUILD_TESTING=OFF
-cmake --build build --parallel "$(nproc)" --target brimblewick
+cmake --build build --parallel "$(nproc)"
 exec build/brimblewick
