@@ -173,7 +173,7 @@ void expect_same(const std::vector<Step> &steps, const Action &quit)
 }
 
 // A game from the first click to a clear bar and past it: misses, ignored
-// keys and modifiers on the way, and resets.
+// keys and modifiers on the way, a click on the clear bar, and resets.
 const std::vector<Step> kGame = {
     {"click F", click('F')},
     {"a miss below the board, then click A",
@@ -187,10 +187,11 @@ const std::vector<Step> kGame = {
     {"click E", click('E')},
     {"click L", click('L')},
     {"click N: the bar is clear", click('N')},
-    // A click on the clear bar is dropped by the next frame; whether an R
-    // right behind it comes before or after that frame is a matter of
-    // timing on any platform, so the script resets without one.
-    {"R: the bar is wrapped again", key(XK_r)},
+    // A click on the clear bar is dropped by the next frame, which has to
+    // come before the R: an R in the same drain would reset the bar first
+    // and the click would play.
+    {"click A on the clear bar, then R",
+     all_of({click('A'), [](GameSession &g) { g.wait_for_frames(); }, key(XK_r)})},
     {"click K", click('K')},
 };
 
