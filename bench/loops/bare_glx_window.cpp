@@ -28,7 +28,17 @@ GLXFBConfig choose_config(Display *display, int fbconfig_id)
                                              fbconfig_id != 0 ? by_id : by_request, &count);
     if (configs == nullptr)
         return nullptr;
+    // The closest to the game's request: a 16-bit depth buffer, no alpha.
     GLXFBConfig config = count > 0 ? configs[0] : nullptr;
+    for (int i = 0; i < count; ++i) {
+        int depth = 0, alpha = 0;
+        glXGetFBConfigAttrib(display, configs[i], GLX_DEPTH_SIZE, &depth);
+        glXGetFBConfigAttrib(display, configs[i], GLX_ALPHA_SIZE, &alpha);
+        if (depth == 16 && alpha == 0) {
+            config = configs[i];
+            break;
+        }
+    }
     XFree(configs);
     return config;
 }

@@ -11,8 +11,9 @@ class BareGlxWindow
     // Opens a window of width x height pixels at (x, y) on the display named
     // by DISPLAY, with a double-buffered RGBA configuration: the one whose
     // GLX_FBCONFIG_ID is fbconfig_id, or when it is 0 the first that
-    // glXChooseFBConfig offers for the game's request (8 bits a colour, a
-    // 16-bit depth buffer). ok() says whether that worked, error() why not.
+    // glXChooseFBConfig offers for the game's request (8 bits a colour, no
+    // alpha, a 16-bit depth buffer). ok() says whether that worked, error()
+    // why not.
     BareGlxWindow(int x, int y, int width, int height, int fbconfig_id = 0);
     ~BareGlxWindow();
     BareGlxWindow(const BareGlxWindow &) = delete;

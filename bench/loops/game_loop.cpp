@@ -42,6 +42,15 @@ bool open_game_window(GameWindow &window)
     GetClientRect(window.hwnd, &client);
     window.client_width = client.right - client.left;
     window.client_height = client.bottom - client.top;
+    if (window.client_width != game_client_width || window.client_height != game_client_height) {
+        std::fprintf(stderr,
+                     "game loop: the client area is %d x %d, not the %d x %d the bare loops "
+                     "draw; update game_loop.h\n",
+                     window.client_width, window.client_height, game_client_width,
+                     game_client_height);
+        close_game_window(window);
+        return false;
+    }
     return true;
 }
 

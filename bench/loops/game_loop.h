@@ -6,6 +6,11 @@
 
 #include <windows.h>
 
+// The client area the layer leaves inside the game's 500 x 500 captioned
+// window: the size of every bare loop's window. open_game_window checks it.
+constexpr int game_client_width = 494;
+constexpr int game_client_height = 462;
+
 struct GameWindow {
     HWND hwnd = nullptr;
     HDC hdc = nullptr;
