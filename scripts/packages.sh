@@ -10,13 +10,20 @@ BUILD_PACKAGES=(
     librsvg2-bin
 )
 
-# Running the tests: a virtual X server with XTest input, GoogleTest, and the
+# Running the tests: a virtual X server with XTest input, GoogleTest, Google
+# Benchmark (so that the benchmarks build with the tests), and the
 # tools the packaging and terminal tests drive.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev
     xvfb libxtst-dev libxdamage-dev
     tmux
     desktop-file-utils file
+    libbenchmark-dev
+)
+
+# Running the benchmarks (bench.sh): callgrind counts the instructions.
+BENCH_PACKAGES=(
+    valgrind
 )
 
 # Making the Debian package (package.sh and the package test stage): CPack's

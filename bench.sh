@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Measures the game's frame loop against bare Xlib + GLX programs on a
+# private Xvfb server, and prints the ratios:
+#   - frame rates of interleaved rounds: a bare clear-and-swap loop, the bare
+#     loop drawing the game's frame, the game's own loop pass, and Render
+#     against the bare frame with glFinish;
+#   - instructions per frame under callgrind, the game's loop pass against
+#     the bare loop drawing the same frame (passes after a warm-up);
+#   - start-up to the first swapped frame and peak resident memory, the
+#     game against a bare program that draws the same frame.
+# The renderer runs on one thread (LP_NUM_THREADS=0) on both sides of every
+# ratio, and both sides share one fresh shader cache.
+#
+#   ./bench.sh [ROUNDS]     ROUNDS interleaved rounds and runs (default 7)
+#
+# BUILD_DIR chooses the build folder (default build); SKIP_CALLGRIND=1
+# leaves out the instruction counts, which take a few minutes.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+
+rounds=${1:-7}
+build=${BUILD_DIR:-build}
+
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+cmake -S . -B "$build" -DBRIMBLEWICK_BENCHMARKS=ON
+cmake --build "$build" --parallel "$(nproc)"
+
+export LP_NUM_THREADS=0
+cache=$(mktemp -d)
+trap 'rm -rf "$cache"' EXIT
+export MESA_SHADER_CACHE_DIR=$cache
+
+bench=$(cd "$build/bench" && pwd)
+game=$(cd "$build" && pwd)/brimblewick
+
+measure() {
+    echo "=== Frame rates ==="
+    "$bench/frame_loop_bench" --rounds="$rounds" --seconds=0.5
+
+    echo
+    echo "=== Start-up and memory ==="
+    "$bench/startup_bench" "$bench/libfirst_swap_probe.so" "$rounds" 300 \
+        "$game" "$bench/bare_first_frame"
+
+    [ "${SKIP_CALLGRIND:-0}" = 1 ] && return 0
+    echo
+    echo "=== Instructions per frame (callgrind) ==="
+    local passes=100 loop
+    for loop in bare-clear bare-frame game; do
+        valgrind --tool=callgrind --toggle-collect=measured_passes \
+            --callgrind-out-file="$cache/callgrind.$loop" \
+            "$bench/frame_instructions" "$loop" "$passes" >/dev/null 2>"$cache/valgrind.$loop" &
+    done
+    wait
+    for loop in bare-clear bare-frame game; do
+        sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$cache/callgrind.$loop" >"$cache/ir.$loop"
+        [ -s "$cache/ir.$loop" ] || { cat "$cache/valgrind.$loop" >&2; return 1; }
+    done
+    awk -v clear="$(cat "$cache/ir.bare-clear")" -v frame="$(cat "$cache/ir.bare-frame")" \
+        -v game="$(cat "$cache/ir.game")" -v passes="$passes" 'BEGIN {
+        printf "  bare clear-and-swap loop  %12.0f instructions a frame\n", clear / passes
+        printf "  bare frame loop           %12.0f instructions a frame\n", frame / passes
+        printf "  game loop pass            %12.0f instructions a frame\n", game / passes
+        printf "  game / bare frame         %12.5f   (target <= 1.005)\n", game / frame
+    }'
+}
+
+export -f measure
+export rounds bench game cache
+tests/with-xvfb.sh bash -c measure
