@@ -4,7 +4,8 @@
 #
 # The cache ($WINDOWS_CACHE) holds:
 #   apt/                 a private apt configuration: deb-src entries for the
-#                        system's Debian sources, and its own lists and cache
+#                        system's Debian sources (its own package lists and
+#                        download cache live here only while fetching)
 #   freeglut-source/     the unpacked source package (VERSION names it)
 #   freeglut/ARCH/       the static library, headers and CMake package
 # Nothing of the system's own apt configuration or state is changed.
