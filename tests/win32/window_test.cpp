@@ -3,6 +3,8 @@
 // whose pixels are read back from the screen.
 #include "window_fixture.h"
 
+#include "pixel_format_match.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -10,6 +12,8 @@
 #include <GL/gl.h>
 
 #include <unistd.h>
+
+#include <vector>
 
 namespace
 {
@@ -260,6 +264,58 @@ TEST_F(LayerWindow, AContextOnTheChosenPixelFormatDrawsIntoTheClientArea)
     EXPECT_EQ(wglGetCurrentContext(), nullptr);
     EXPECT_TRUE(wglDeleteContext(hglrc));
     EXPECT_FALSE(wglDeleteContext(hglrc)) << "a deleted context is gone";
+}
+
+// The layer weighs only the formats that meet a request's minimums, and of
+// those only the ones with its exact sizes when there are any; it must pick
+// what weighing every format would.
+TEST_F(LayerWindow, ChoosePixelFormatPicksWhatWeighingEveryFormatWould)
+{
+    show();
+    HDC hdc = GetDC(hwnd);
+    const int count = DescribePixelFormat(hdc, 1, 0, nullptr);
+    ASSERT_GT(count, 0);
+    std::vector<PixelFormatInfo> all(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(DescribePixelFormat(hdc, i + 1, sizeof all[i].pfd, &all[i].pfd), count);
+        all[i].screen_depth = true;
+    }
+
+    struct Request {
+        const char *what;
+        void (*adjust)(PIXELFORMATDESCRIPTOR &);
+    };
+    const Request requests[] = {
+        {"the game's", [](PIXELFORMATDESCRIPTOR &) {}},
+        {"single-buffered", [](PIXELFORMATDESCRIPTOR &p) { p.dwFlags &= ~PFD_DOUBLEBUFFER; }},
+        {"any buffering", [](PIXELFORMATDESCRIPTOR &p) { p.dwFlags |= PFD_DOUBLEBUFFER_DONTCARE; }},
+        {"alpha", [](PIXELFORMATDESCRIPTOR &p) { p.cAlphaBits = 8; }},
+        {"stencil", [](PIXELFORMATDESCRIPTOR &p) { p.cStencilBits = 8; }},
+        {"accumulation", [](PIXELFORMATDESCRIPTOR &p) { p.cAccumBits = 64; }},
+        {"16-bit colour", [](PIXELFORMATDESCRIPTOR &p) { p.cColorBits = 16; }},
+        {"no depth", [](PIXELFORMATDESCRIPTOR &p) { p.cDepthBits = 0; }},
+        {"more depth than any format", [](PIXELFORMATDESCRIPTOR &p) { p.cDepthBits = 64; }},
+        {"stereo", [](PIXELFORMATDESCRIPTOR &p) { p.dwFlags |= PFD_STEREO; }},
+    };
+    for (const Request &r : requests) {
+        SCOPED_TRACE(std::string(r.what) + " request");
+        PIXELFORMATDESCRIPTOR want = game_pixel_format();
+        r.adjust(want);
+        const int chosen = ChoosePixelFormat(hdc, &want);
+        const int weighed = choose_pixel_format(want, all.data(), count);
+        ASSERT_GT(chosen, 0);
+        ASSERT_GT(weighed, 0);
+        const PIXELFORMATDESCRIPTOR &a = all[chosen - 1].pfd, &b = all[weighed - 1].pfd;
+        const DWORD buffering = PFD_DOUBLEBUFFER | PFD_STEREO;
+        EXPECT_EQ(a.dwFlags & buffering, b.dwFlags & buffering);
+        EXPECT_EQ(a.iPixelType, b.iPixelType);
+        EXPECT_EQ(a.cColorBits, b.cColorBits);
+        EXPECT_EQ(a.cAlphaBits, b.cAlphaBits);
+        EXPECT_EQ(a.cDepthBits, b.cDepthBits);
+        EXPECT_EQ(a.cStencilBits, b.cStencilBits);
+        EXPECT_EQ(a.cAccumBits, b.cAccumBits);
+        EXPECT_EQ(a.cAuxBuffers, b.cAuxBuffers);
+    }
 }
 
 TEST_F(LayerWindow, DestroyWindowSendsDestroyMessagesAndLeavesTheHandleInvalid)

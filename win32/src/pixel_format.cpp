@@ -15,15 +15,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
 
+// The device's formats: every RGBA configuration that draws to a window
+// through an X visual, in the GLX library's order. Describing one takes a couple of
+// dozen GLX calls, so each is described only when first needed.
 struct PixelFormatList {
     bool read;
     int count;
     GLXFBConfig *configs;
     PixelFormatInfo *info;
+    bool *described;
+    XVisualInfo *visuals; // the screen's visuals, for the formats' depths and shifts
+    int visual_count;
 };
 
 PixelFormatList formats;
@@ -82,13 +89,16 @@ PixelFormatInfo describe(X11Display &x, GLXFBConfig config)
     pfd.iLayerType = PFD_MAIN_PLANE;
     info.slow = attribute(d, config, GLX_CONFIG_CAVEAT) != GLX_NONE;
 
-    XVisualInfo *visual = glXGetVisualFromFBConfig(d, config);
-    if (visual != nullptr) {
-        pfd.cRedShift = byte_of(lowest_bit(visual->red_mask));
-        pfd.cGreenShift = byte_of(lowest_bit(visual->green_mask));
-        pfd.cBlueShift = byte_of(lowest_bit(visual->blue_mask));
-        info.screen_depth = visual->depth == x.depth;
-        XFree(visual);
+    const VisualID id = static_cast<VisualID>(attribute(d, config, GLX_VISUAL_ID));
+    for (int i = 0; i < formats.visual_count; ++i) {
+        const XVisualInfo &visual = formats.visuals[i];
+        if (visual.visualid != id)
+            continue;
+        pfd.cRedShift = byte_of(lowest_bit(visual.red_mask));
+        pfd.cGreenShift = byte_of(lowest_bit(visual.green_mask));
+        pfd.cBlueShift = byte_of(lowest_bit(visual.blue_mask));
+        info.screen_depth = visual.depth == x.depth;
+        break;
     }
     return info;
 }
@@ -99,34 +109,119 @@ PixelFormatList &pixel_formats(X11Display &x)
     if (formats.read)
         return formats;
     formats.read = true;
+    // RGBA formats only: colour-index ones cannot be asked for together with
+    // them, and X servers of today offer none.
+    const int usable[] = {GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_X_RENDERABLE, True, None};
     int count = 0;
     // NOTE: the GLX library dereferences a missing reply when the connection
     // has already been lost, so the round trip of the error trap comes first:
     // a lost connection then ends the program through the I/O error handler.
     x11_trap_errors(x.display);
-    GLXFBConfig *all = glXGetFBConfigs(x.display, x.screen, &count);
+    GLXFBConfig *configs = glXChooseFBConfig(x.display, x.screen, usable, &count);
     const bool answered =
         x11_untrap_errors(x.display, "ChoosePixelFormat: reading the GLX configurations");
-    if (!answered || all == nullptr || count <= 0) {
-        if (all != nullptr)
-            XFree(all);
+    if (!answered || configs == nullptr || count <= 0) {
+        if (configs != nullptr)
+            XFree(configs);
         std::fprintf(stderr, "win32: the X display offers no OpenGL pixel formats (GLX)\n");
         return formats;
     }
-    formats.configs = static_cast<GLXFBConfig *>(std::calloc(count, sizeof(GLXFBConfig)));
     formats.info = static_cast<PixelFormatInfo *>(std::calloc(count, sizeof(PixelFormatInfo)));
-    for (int i = 0; i < count && formats.configs != nullptr && formats.info != nullptr; ++i) {
-        GLXFBConfig c = all[i];
-        if ((attribute(x.display, c, GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) == 0 ||
-            attribute(x.display, c, GLX_VISUAL_ID) == 0 ||
-            (attribute(x.display, c, GLX_RENDER_TYPE) & (GLX_RGBA_BIT | GLX_COLOR_INDEX_BIT)) == 0)
-            continue;
-        formats.configs[formats.count] = c;
-        formats.info[formats.count] = describe(x, c);
-        ++formats.count;
+    formats.described = static_cast<bool *>(std::calloc(count, sizeof(bool)));
+    if (formats.info == nullptr || formats.described == nullptr) {
+        XFree(configs);
+        return formats;
     }
-    XFree(all);
+    XVisualInfo screen_visuals{};
+    screen_visuals.screen = x.screen;
+    formats.visuals =
+        XGetVisualInfo(x.display, VisualScreenMask, &screen_visuals, &formats.visual_count);
+    formats.configs = configs;
+    formats.count = count;
     return formats;
+}
+
+// The description of a 1-based format of the list.
+const PixelFormatInfo &description(X11Display &x, int format)
+{
+    const int i = format - 1;
+    if (!formats.described[i]) {
+        formats.info[i] = describe(x, formats.configs[i]);
+        formats.described[i] = true;
+    }
+    return formats.info[i];
+}
+
+// The GLX attributes of the formats that meet every minimum of a request:
+// its kind of buffering, stereo and pixel type, and at least its colour,
+// alpha, depth, stencil and auxiliary buffers.
+void minimums_of(const PIXELFORMATDESCRIPTOR &request, int (&attributes)[32])
+{
+    int n = 0;
+    auto add = [&](int name, int value) {
+        attributes[n++] = name;
+        attributes[n++] = value;
+    };
+    const bool rgba = request.iPixelType == PFD_TYPE_RGBA;
+    add(GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT);
+    add(GLX_X_RENDERABLE, True);
+    add(GLX_RENDER_TYPE, rgba ? GLX_RGBA_BIT : GLX_COLOR_INDEX_BIT);
+    if (!(request.dwFlags & PFD_DOUBLEBUFFER_DONTCARE))
+        add(GLX_DOUBLEBUFFER, (request.dwFlags & PFD_DOUBLEBUFFER) ? True : False);
+    if (!(request.dwFlags & PFD_STEREO_DONTCARE))
+        add(GLX_STEREO, (request.dwFlags & PFD_STEREO) ? True : False);
+    if (rgba) {
+        // Colour bits are red + green + blue, at most 8 each as requests
+        // for 32 bits mean.
+        const int channel = std::min<int>(request.cColorBits, 24) / 3;
+        add(GLX_RED_SIZE, channel);
+        add(GLX_GREEN_SIZE, channel);
+        add(GLX_BLUE_SIZE, channel);
+        add(GLX_ALPHA_SIZE, request.cAlphaBits);
+    } else {
+        add(GLX_BUFFER_SIZE, request.cColorBits);
+    }
+    if (!(request.dwFlags & PFD_DEPTH_DONTCARE))
+        add(GLX_DEPTH_SIZE, request.cDepthBits);
+    add(GLX_STENCIL_SIZE, request.cStencilBits);
+    add(GLX_AUX_BUFFERS, request.cAuxBuffers);
+    attributes[n] = None;
+}
+
+// Whether a format has exactly the buffer sizes a request asks for. Such a
+// format costs the request nothing but its caveat and visual depth (see
+// choose_pixel_format), so the closest format is one of them whenever there
+// is one. The attributes are read one by one until one differs: describing
+// every candidate in full is what would take longest at start-up.
+bool has_exact_sizes(Display *d, GLXFBConfig config, const PIXELFORMATDESCRIPTOR &want)
+{
+    if (!(want.dwFlags & PFD_DEPTH_DONTCARE) &&
+        attribute(d, config, GLX_DEPTH_SIZE) != want.cDepthBits)
+        return false;
+    if (attribute(d, config, GLX_ALPHA_SIZE) != want.cAlphaBits ||
+        attribute(d, config, GLX_STENCIL_SIZE) != want.cStencilBits ||
+        attribute(d, config, GLX_AUX_BUFFERS) != want.cAuxBuffers)
+        return false;
+    const int colour = attribute(d, config, GLX_RED_SIZE) + attribute(d, config, GLX_GREEN_SIZE) +
+                       attribute(d, config, GLX_BLUE_SIZE);
+    if (want.cColorBits != 0 && colour != std::min<int>(want.cColorBits, 24))
+        return false;
+    const int accum =
+        attribute(d, config, GLX_ACCUM_RED_SIZE) + attribute(d, config, GLX_ACCUM_GREEN_SIZE) +
+        attribute(d, config, GLX_ACCUM_BLUE_SIZE) + attribute(d, config, GLX_ACCUM_ALPHA_SIZE);
+    return accum == want.cAccumBits;
+}
+
+// The best of the given 1-based formats for the request, or 0.
+int best_of(X11Display &x, const PIXELFORMATDESCRIPTOR &request, const std::vector<int> &candidates)
+{
+    std::vector<PixelFormatInfo> described;
+    described.reserve(candidates.size());
+    for (int format : candidates)
+        described.push_back(description(x, format));
+    const int best =
+        choose_pixel_format(request, described.data(), static_cast<int>(described.size()));
+    return best == 0 ? 0 : candidates[best - 1];
 }
 
 // The OpenGL child of a window, with the configuration's visual.
@@ -190,7 +285,33 @@ int WINAPI ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR *request)
         return 0;
     }
     PixelFormatList &list = pixel_formats(*x);
-    int format = choose_pixel_format(*request, list.info, list.count);
+
+    // The closest format is among those that meet the request's minimums,
+    // when any do; only otherwise are all formats weighed.
+    int attributes[32];
+    minimums_of(*request, attributes);
+    int meeting_count = 0;
+    GLXFBConfig *meeting = glXChooseFBConfig(x->display, x->screen, attributes, &meeting_count);
+    std::vector<int> candidates;
+    for (int m = 0; m < meeting_count; ++m)
+        for (int i = 0; i < list.count; ++i)
+            if (list.configs[i] == meeting[m]) {
+                candidates.push_back(i + 1);
+                break;
+            }
+    if (meeting != nullptr)
+        XFree(meeting);
+    if (candidates.empty())
+        for (int i = 0; i < list.count; ++i)
+            candidates.push_back(i + 1);
+    std::vector<int> exact;
+    for (int format : candidates)
+        if (has_exact_sizes(x->display, list.configs[format - 1], *request))
+            exact.push_back(format);
+    if (!exact.empty())
+        candidates.swap(exact);
+
+    int format = best_of(*x, *request, candidates);
     if (format == 0)
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
     return format;
@@ -208,7 +329,7 @@ int WINAPI DescribePixelFormat(HDC hdc, int format, UINT size, LPPIXELFORMATDESC
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return 0;
     }
-    memcpy(pfd, &list.info[format - 1].pfd, std::min<size_t>(size, sizeof *pfd));
+    memcpy(pfd, &description(*x, format).pfd, std::min<size_t>(size, sizeof *pfd));
     return list.count;
 }
 
