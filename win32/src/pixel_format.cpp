@@ -2,10 +2,11 @@
 //
 // X fixes a window's visual when the window is made, while Win32 chooses
 // the pixel format afterwards. So the window itself is made with the
-// screen's default visual, and SetPixelFormat makes a child window with
-// the chosen configuration's visual that fills the client area: the
-// OpenGL drawable. Input still arrives at the client window (the child
-// asks only for exposures, so the rest passes up to its parent).
+// screen's default visual, and SetPixelFormat draws into it when that
+// visual can show the chosen configuration's pixels; otherwise it makes a
+// child window with the configuration's visual that fills the client area.
+// Input still arrives at the client window (a child asks only for
+// exposures, so the rest passes up to its parent).
 #include "pixel_format.h"
 
 #include "pixel_format_match.h"
@@ -224,12 +225,34 @@ int best_of(X11Display &x, const PIXELFORMATDESCRIPTOR &request, const std::vect
     return best == 0 ? 0 : candidates[best - 1];
 }
 
-// The OpenGL child of a window, with the configuration's visual.
+// Whether the window's own visual can show the configuration's pixels: the
+// same class, depth and colour masks. The X server lets a context draw into
+// any window whose visual has its configuration's class, and the pixels
+// then need no conversion.
+bool shows_pixels_of(const X11Display &x, const XVisualInfo &config_visual)
+{
+    const Visual &own = *x.visual;
+    return config_visual.c_class == own.c_class && config_visual.depth == x.depth &&
+           config_visual.red_mask == own.red_mask && config_visual.green_mask == own.green_mask &&
+           config_visual.blue_mask == own.blue_mask;
+}
+
+// The OpenGL drawable of a window. X fixes a window's visual when the
+// window is made, while Win32 chooses the pixel format afterwards; when the
+// window's visual cannot show the format's pixels, a child window with the
+// configuration's own visual fills the client area instead. The window
+// itself is preferred: drawing into a child costs the X server a few per
+// cent of every frame.
 bool create_gl_window(X11Display &x, Win32Window &w, GLXFBConfig config)
 {
     XVisualInfo *visual = glXGetVisualFromFBConfig(x.display, config);
     if (visual == nullptr)
         return false;
+    if (shows_pixels_of(x, *visual)) {
+        XFree(visual);
+        w.gl_window = w.x_window;
+        return true;
+    }
     x11_trap_errors(x.display);
     Colormap colormap = XCreateColormap(x.display, x.root, visual->visual, AllocNone);
     XSetWindowAttributes attributes{};

@@ -21,8 +21,9 @@ struct Win32Window {
     POINT client_origin; // client area's top-left corner on the screen
 
     Window x_window;      // the client area
-    Window gl_window;     // the OpenGL drawable, a child filling the client
-                          // area once a pixel format is set; else x_window
+    Window gl_window;     // the OpenGL drawable once a pixel format is set:
+                          // x_window itself, or a child filling the client
+                          // area when x_window's visual cannot show it
     Colormap gl_colormap; // the child's colormap, or None
     GC gc;                // for filling the background
     int pixel_format;     // 1-based, 0 while none is set

@@ -21,7 +21,7 @@ void on_configure(X11Display &x, Win32Window &window, const XConfigureEvent &eve
         return;
     window.client_width = event.width;
     window.client_height = event.height;
-    if (window.gl_window != None)
+    if (window.gl_window != None && window.gl_window != window.x_window)
         XResizeWindow(x.display, window.gl_window, static_cast<unsigned int>(event.width),
                       static_cast<unsigned int>(event.height));
     SendMessageA(handle_of(&window), WM_SIZE, SIZE_RESTORED, MAKELPARAM(event.width, event.height));
