@@ -1,4 +1,5 @@
 // The board model: moves, commands, the win test and every console byte.
+#include "console_text.h"
 #include "game.h"
 #include "stdout_capture.h"
 
@@ -51,21 +52,6 @@ Squares without(Squares letters, const Squares &removed)
 
 std::string trace_line(int index) { return std::to_string(index) + "\n"; }
 
-const std::string kIncorrectChoice = "Incorrect choice, please try again!\n\n";
-const std::string kInstructions = "\n"
-                                  "\n"
-                                  "Tamberlune Instructions\n"
-                                  "\n"
-                                  "Press a key A-P to select a square to unwrap\n"
-                                  "Press S to display instructions again\n"
-                                  "Press R to reset the game\n"
-                                  "Press Q to quit playing\n"
-                                  "\n";
-const std::string kFreshPicture = " A  B  C  D \n"
-                                  " E  F  G  H \n"
-                                  " I  J  K  L \n"
-                                  " M  N  O  P \n";
-
 struct Move {
     char letter;
     Squares vertical;   // the square itself and those above and below it
@@ -95,18 +81,18 @@ Squares toggled_by(const Move &move)
 // of a game are wrapped at that moment.
 class BoardAtFlush : public std::stringbuf
 {
-public:
+  public:
     explicit BoardAtFlush(const game &g) : g_(g) {}
     std::vector<Squares> snapshots;
 
-protected:
+  protected:
     int sync() override
     {
         snapshots.push_back(wrapped(g_));
         return 0;
     }
 
-private:
+  private:
     const game &g_;
 };
 

@@ -1,5 +1,7 @@
 // brimblewick-text fed from a pipe and from a file: every byte it writes, and
 // its exit status. The path of the program is the first argument.
+#include "console_text.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -80,21 +82,6 @@ Outcome run_text(const std::string &input, Feed feed)
     return run;
 }
 
-const std::string kInstructions = "\n"
-                                  "\n"
-                                  "Tamberlune Instructions\n"
-                                  "\n"
-                                  "Press a key A-P to select a square to unwrap\n"
-                                  "Press S to display instructions again\n"
-                                  "Press R to reset the game\n"
-                                  "Press Q to quit playing\n"
-                                  "\n";
-
-const std::string kFreshBoard = " A  B  C  D \n"
-                                " E  F  G  H \n"
-                                " I  J  K  L \n"
-                                " M  N  O  P \n";
-
 const std::string kClearBoard = " -  -  -  - \n"
                                 " -  -  -  - \n"
                                 " -  -  -  - \n"
@@ -106,7 +93,6 @@ const std::string kBoardAfterF = " A  -  C  D \n"
                                  " I  -  K  L \n"
                                  " M  N  O  P \n";
 
-const std::string kIncorrect = "Incorrect choice, please try again!\n\n";
 const std::string kWon = "Congratulations!! You won!\n";
 const std::string kGameOver = "\nGame Over!\n";
 
@@ -122,13 +108,13 @@ const std::vector<Case> kCases = {
     {"a square", "F", "5\n" + kBoardAfterF},
     {"a lower-case square plays as upper case", "f", "5\n" + kBoardAfterF},
     {"line ends and spaces only separate keys", " F\n\r\tF\n",
-     "5\n" + kBoardAfterF + "5\n" + kFreshBoard},
-    {"q quits and the keys after it are left unread", "qF", kFreshBoard + kGameOver},
-    {"r wraps the board again", "Fr", "5\n" + kBoardAfterF + "\n" + kFreshBoard},
-    {"s shows the instructions again", "s", kInstructions + kFreshBoard},
+     "5\n" + kBoardAfterF + "5\n" + kFreshPicture},
+    {"q quits and the keys after it are left unread", "qF", kFreshPicture + kGameOver},
+    {"r wraps the board again", "Fr", "5\n" + kBoardAfterF + "\n" + kFreshPicture},
+    {"s shows the instructions again", "s", kInstructions + kFreshPicture},
     {"keys that are no command", "t?1\xe9",
-     kIncorrect + kFreshBoard + kIncorrect + kFreshBoard + kIncorrect + kFreshBoard + kIncorrect +
-         kFreshBoard},
+     kIncorrectChoice + kFreshPicture + kIncorrectChoice + kFreshPicture + kIncorrectChoice +
+         kFreshPicture + kIncorrectChoice + kFreshPicture},
     {"clearing the board with moves is congratulated", "CELN",
      "2\n"
      " A  -  -  - \n"
@@ -175,7 +161,7 @@ TEST(TextPlay, EveryByteAndTheExitStatus)
             SCOPED_TRACE(std::string(c.name) +
                          (feed == Feed::pipe ? ", from a pipe" : ", from a file"));
             Outcome run = run_text(c.input, feed);
-            EXPECT_EQ(run.output, kInstructions + kFreshBoard + c.expected);
+            EXPECT_EQ(run.output, kInstructions + kFreshPicture + c.expected);
             ASSERT_TRUE(WIFEXITED(run.status));
             EXPECT_EQ(WEXITSTATUS(run.status), 0);
         }
