@@ -5,7 +5,7 @@
 # icon's PNG from its SVG.
 BUILD_PACKAGES=(
     cmake g++ make pkg-config
-    libx11-dev libgl-dev libglu1-mesa-dev freeglut3-dev
+    libx11-dev libxrandr-dev libgl-dev libglu1-mesa-dev freeglut3-dev
     libgl1-mesa-dri
     librsvg2-bin
 )

@@ -87,6 +87,10 @@ typedef HINSTANCE HMODULE;
 typedef HICON HCURSOR;
 typedef void *HGDIOBJ;
 
+/* A function found by name (wglGetProcAddress); cast it to its own type. */
+typedef INT_PTR(WINAPI *PROC)(void);
+typedef INT_PTR(WINAPI *FARPROC)(void);
+
 /* ---- Word and resource helpers ----------------------------------------- */
 
 #define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
@@ -463,7 +467,9 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define ERROR_SUCCESS 0
 #define ERROR_INVALID_HANDLE 6
 #define ERROR_NOT_ENOUGH_MEMORY 8
+#define ERROR_INVALID_DATA 13
 #define ERROR_INVALID_PARAMETER 87
+#define ERROR_PROC_NOT_FOUND 127
 #define ERROR_INVALID_WINDOW_HANDLE 1400
 #define ERROR_CANNOT_FIND_WND_CLASS 1407
 #define ERROR_CLASS_ALREADY_EXISTS 1410
@@ -515,6 +521,27 @@ WINGDIAPI BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc);
 WINGDIAPI BOOL WINAPI wglDeleteContext(HGLRC hglrc);
 WINGDIAPI HGLRC WINAPI wglGetCurrentContext(void);
 WINGDIAPI HDC WINAPI wglGetCurrentDC(void);
+WINGDIAPI PROC WINAPI wglGetProcAddress(LPCSTR lpszProc);
+
+/*
+ * WGL extensions: the swap interval (WGL_EXT_swap_control) and the WGL
+ * extension string that lists it. As on Windows, a program finds them with
+ * wglGetProcAddress while a context is current, through these pointer
+ * types; the layer also declares them, for its own tests.
+ *
+ * The swap interval of the window the current context draws to is the
+ * number of display refreshes each SwapBuffers waits for: 1 by default,
+ * 0 for no waiting.
+ */
+typedef BOOL(WINAPI *PFNWGLSWAPINTERVALEXTPROC)(int interval);
+typedef int(WINAPI *PFNWGLGETSWAPINTERVALEXTPROC)(void);
+typedef const char *(WINAPI *PFNWGLGETEXTENSIONSSTRINGEXTPROC)(void);
+typedef const char *(WINAPI *PFNWGLGETEXTENSIONSSTRINGARBPROC)(HDC hdc);
+
+BOOL WINAPI wglSwapIntervalEXT(int interval);
+int WINAPI wglGetSwapIntervalEXT(void);
+const char *WINAPI wglGetExtensionsStringEXT(void);
+const char *WINAPI wglGetExtensionsStringARB(HDC hdc);
 
 /* ---- Errors ------------------------------------------------------------- */
 

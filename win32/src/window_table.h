@@ -4,6 +4,7 @@
 // when its slot is reused.
 #pragma once
 
+#include "frame_pacer.h"
 #include "window_class.h"
 
 #include <X11/Xlib.h>
@@ -36,6 +37,11 @@ struct Win32Window {
     Time last_press_time;
     int last_press_x;
     int last_press_y;
+
+    // Frame pacing in SwapBuffers: the swap interval the program set
+    // (wglSwapIntervalEXT; -1 until it does) and the frames' schedule.
+    int swap_interval = -1;
+    FramePacer pacer;
 };
 
 constexpr int max_windows = 64;
