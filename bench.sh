@@ -7,9 +7,15 @@
 #   - instructions per frame under callgrind, the game's loop pass against
 #     the bare loop drawing the same frame (passes after a warm-up);
 #   - start-up to the first swapped frame and peak resident memory, the
-#     game against a bare program that draws the same frame.
-# The renderer runs on one thread (LP_NUM_THREADS=0) on both sides of every
-# ratio, and both sides share one fresh shader cache.
+#     game against a bare program that draws the same frame;
+#   - frame pacing, as a player meets it: the game left alone (frames a
+#     second, and its CPU with the X server's against the unpaced bare
+#     loop's), its frame rate with pacing off, and the time from a click to
+#     the screen.
+# These measure throughput with the game's frame pacing off (vblank_mode=0),
+# and the renderer on one thread (LP_NUM_THREADS=0) on both sides of every
+# ratio; the pacing figures run the programs as a player would, paced and
+# with the renderer's own threads. Both sides share one fresh shader cache.
 #
 #   ./bench.sh [ROUNDS]     ROUNDS interleaved rounds and runs (default 7)
 #
@@ -26,7 +32,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@
 cmake -S . -B "$build" -DBRIMBLEWICK_BENCHMARKS=ON
 cmake --build "$build" --parallel "$(nproc)"
 
-export LP_NUM_THREADS=0
+export LP_NUM_THREADS=0 vblank_mode=0
 cache=$(mktemp -d)
 trap 'rm -rf "$cache"' EXIT
 export MESA_SHADER_CACHE_DIR=$cache
@@ -42,6 +48,11 @@ measure() {
     echo "=== Start-up and memory ==="
     "$bench/startup_bench" "$bench/libfirst_swap_probe.so" "$rounds" 300 \
         "$game" "$bench/bare_first_frame"
+
+    echo
+    echo "=== Frame pacing ==="
+    env -u LP_NUM_THREADS "$bench/pacing_bench" "$bench/libswap_report_probe.so" \
+        "$(((rounds + 1) / 2))" "$game" "$bench/bare_first_frame"
 
     [ "${SKIP_CALLGRIND:-0}" = 1 ] && return 0
     echo
@@ -68,4 +79,5 @@ measure() {
 
 export -f measure
 export rounds bench game cache
-tests/with-xvfb.sh bash -c measure
+# Mesa says on every start that vblank_mode came from the environment.
+tests/with-xvfb.sh bash -c measure 2> >(grep -v '^ATTENTION: default value of option vblank_mode' >&2)

@@ -294,7 +294,7 @@ int main(int argc, char **argv)
     std::mt19937 random(20261222);
 
     std::vector<double> paced_fps, paced_cores, bare_fps, bare_cores, unpaced_fps;
-    std::vector<double> cpu_ratio, unpaced_ratio, latencies;
+    std::vector<double> cpu_ratio, per_frame_ratio, unpaced_ratio, latencies;
     for (int round = 0; round < rounds; ++round) {
         Idle paced, plain, unpaced;
         // The order alternates from round to round.
@@ -331,6 +331,8 @@ int main(int argc, char **argv)
         bare_cores.push_back(plain.cores);
         unpaced_fps.push_back(unpaced.frames_per_second);
         cpu_ratio.push_back(paced.cores / plain.cores);
+        per_frame_ratio.push_back((paced.cores / paced.frames_per_second) /
+                                  (plain.cores / plain.frames_per_second));
         unpaced_ratio.push_back(unpaced.frames_per_second / plain.frames_per_second);
     }
     XCloseDisplay(display);
@@ -345,6 +347,8 @@ int main(int argc, char **argv)
     std::printf("  game, vblank_mode=0         %8.1f frames/s\n", median(unpaced_fps));
     std::printf("  game paced frames/s         %8.1f   (target 55 to 65)\n", median(paced_fps));
     std::printf("  game paced / bare CPU       %8.4f   (target <= 0.08)\n", median(cpu_ratio));
+    std::printf("  game paced / bare CPU a frame %6.3f   (1 would be paced frames at no extra cost)\n",
+                median(per_frame_ratio));
     std::printf("  game unpaced / bare frames  %8.3f\n", median(unpaced_ratio));
     std::printf("Click to screen, %zu XTest clicks at random moments, press to the first swap "
                 "after the move's trace line:\n",
