@@ -49,9 +49,47 @@ WINDOWS_PACKAGES=(
     wine wine64
 )
 
+# How long to wait for another package manager (an unattended upgrade, say)
+# to let go of apt's and dpkg's locks, in seconds.
+APT_LOCK_WAIT=${BRIMBLEWICK_APT_LOCK_WAIT:-600}
+
+# Runs an apt-get command, waiting while another package manager holds the
+# lock it needs. apt-get's own DPkg::Lock::Timeout waits for the dpkg locks
+# only; the package lists lock that "apt-get update" takes fails at once. So
+# the command is first tried without waiting, and when it fails on a lock,
+# again every few seconds (with DPkg::Lock::Timeout for the rest of the time)
+# until the lock is free or the time is up.
+apt_get_waiting_for_locks() {
+    local errors deadline=$((SECONDS + APT_LOCK_WAIT)) told="" lock status
+    local how_long="$((APT_LOCK_WAIT / 60)) minutes"
+    [ "$APT_LOCK_WAIT" -ge 120 ] || how_long="$APT_LOCK_WAIT seconds"
+    errors=$(mktemp)
+    while :; do
+        status=0
+        "$@" -o DPkg::Lock::Timeout=$((told ? deadline - SECONDS : 0)) 2>"$errors" || status=$?
+        lock=$(sed -n 's/.*Could not get lock \(\/[^ ]*[^ .]\).*/\1/p' "$errors" | head -n 1)
+        if [ "$status" -eq 0 ] || [ -z "$lock" ]; then
+            cat "$errors" >&2
+            rm -f "$errors"
+            return "$status"
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            rm -f "$errors"
+            echo "error: another package manager still holds $lock after $how_long; try again when it has finished" >&2
+            return 1
+        fi
+        if [ -z "$told" ]; then
+            echo "Waiting for $lock, held by another package manager (up to $how_long)..." >&2
+            told=1
+        fi
+        sleep 2
+    done
+}
+
 # Installs every named package that is not installed yet, through sudo when
 # not run as root. Package lists are refreshed once, only if something is
-# missing.
+# missing. Without root and without sudo, says what to install and fails
+# before anything else is done.
 ensure_packages() {
     local missing=() pkg
     for pkg in "$@"; do
@@ -64,17 +102,14 @@ ensure_packages() {
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
         command -v sudo >/dev/null || {
-            echo "These packages are missing and sudo is not available: ${missing[*]}" >&2
+            echo "error: these Debian packages are missing: ${missing[*]}; install them as root with: apt-get install ${missing[*]}" >&2
             return 1
         }
         sudo=(sudo)
     fi
     echo "Installing: ${missing[*]}"
-    # Another package manager at work (an unattended upgrade, say) is waited
-    # for rather than failed on.
-    local wait_for_lock=(-o DPkg::Lock::Timeout=600)
-    "${sudo[@]}" apt-get "${wait_for_lock[@]}" update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait_for_lock[@]}" install -y -qq \
-        --no-install-recommends \
-        "${missing[@]}"
+    apt_get_waiting_for_locks "${sudo[@]}" apt-get update -qq
+    # Through env, which sudo would not keep the variable from.
+    apt_get_waiting_for_locks "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }

@@ -61,9 +61,21 @@ void CellCorners(int row, int col)
     glVertex2i(right, top);
 }
 
+// One line on standard error: what failed, and why, in the system's words
+// for the last error.
 int StartupFailed(const char *what)
 {
-    std::fprintf(stderr, "brimblewick: %s\n", what);
+    const DWORD error = GetLastError();
+    char why[256];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL,
+                                  error, 0, why, sizeof why, NULL);
+    while (length > 0 && (why[length - 1] == '\r' || why[length - 1] == '\n' ||
+                          why[length - 1] == ' ' || why[length - 1] == '.'))
+        --length;
+    if (length == 0)
+        length = static_cast<DWORD>(std::snprintf(why, sizeof why, "error %lu",
+                                                  static_cast<unsigned long>(error)));
+    std::fprintf(stderr, "brimblewick: %s: %.*s\n", what, static_cast<int>(length), why);
     return 1;
 }
 
@@ -187,24 +199,18 @@ bool EnableOpenGL(HWND hWnd, HDC *hDC, HGLRC *hRC)
     pfd.cDepthBits = 16;
     pfd.iLayerType = PFD_MAIN_PLANE;
 
-    const char *failure = NULL;
     int format = ChoosePixelFormat(*hDC, &pfd);
-    if (format == 0)
-        failure = "no pixel format fits a double-buffered RGBA window";
-    else if (!SetPixelFormat(*hDC, format, &pfd))
-        failure = "cannot set the window's pixel format";
-    else if ((*hRC = wglCreateContext(*hDC)) == NULL)
-        failure = "cannot create an OpenGL rendering context";
-    else if (!wglMakeCurrent(*hDC, *hRC))
-        failure = "cannot make the OpenGL rendering context current";
-    if (failure == NULL)
+    if (format != 0 && SetPixelFormat(*hDC, format, &pfd) &&
+        (*hRC = wglCreateContext(*hDC)) != NULL && wglMakeCurrent(*hDC, *hRC))
         return true;
 
-    StartupFailed(failure);
+    // The caller reports the failure: the last error stays the failed call's.
+    const DWORD error = GetLastError();
     if (*hRC != NULL)
         wglDeleteContext(*hRC);
     ReleaseDC(hWnd, *hDC);
     *hRC = NULL;
+    SetLastError(error);
     return false;
 }
 
@@ -251,6 +257,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
     HDC hDC;
     HGLRC hRC;
     if (!EnableOpenGL(hWnd, &hDC, &hRC)) {
+        StartupFailed("cannot open the game window");
         DestroyWindow(hWnd);
         return 1;
     }

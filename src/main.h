@@ -42,8 +42,8 @@ void Text(int x, int y, const char *s);
 LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Gives the window a double-buffered RGBA rendering context and makes it
-// current. Answers false, after saying on standard error which step failed
-// and undoing the steps before it, when it cannot.
+// current. Answers false, after undoing the steps before the one that
+// failed and with that step's last error kept, when it cannot.
 bool EnableOpenGL(HWND hWnd, HDC *hDC, HGLRC *hRC);
 
 // Sets up the coordinate system of width by height units over the window.

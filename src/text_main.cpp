@@ -3,6 +3,7 @@
 // on standard output, and the board is shown again after it.
 #include "game.h"
 #include "key_input.h"
+#include "standard_streams.h"
 
 #include <iostream>
 #include <system_error>
@@ -26,6 +27,7 @@ void play_keys(key_input &keys)
     game board;
     board.instructions();
     board.showboard();
+    check_standard_output();
 
     char key;
     while (!board.done() && keys.next(key)) {
@@ -36,6 +38,7 @@ void play_keys(key_input &keys)
         board.showboard();
         if (board.winner() && !was_clear)
             std::cout << "Congratulations!! You won!" << std::endl;
+        check_standard_output();
     }
 }
 

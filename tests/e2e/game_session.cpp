@@ -48,8 +48,9 @@ GameCommand GameCommand::from_environment(const std::string &default_program)
     return command;
 }
 
-GameSession::GameSession(const GameCommand &command, std::vector<std::string> environment)
-    : command_(command), process_(command.argv, environment)
+GameSession::GameSession(const GameCommand &command, std::vector<std::string> environment,
+                         std::vector<int> closed_descriptors)
+    : command_(command), process_(command.argv, environment, closed_descriptors)
 {
     XSetErrorHandler(ignore_x_error);
     display_ = XOpenDisplay(nullptr);
@@ -119,6 +120,42 @@ void GameSession::click(int x, int y, std::vector<unsigned long> held)
     ts::release_button(display_, 1);
     for (auto it = held.rbegin(); it != held.rend(); ++it)
         ts::key_up(display_, *it);
+    XSync(display_, False);
+}
+
+void GameSession::move_pointer(int x, int y)
+{
+    ts::move_pointer(display_, window_, command_.client_x + x, command_.client_y + y);
+    XSync(display_, False);
+}
+
+void GameSession::press_button(unsigned int button)
+{
+    ts::press_button(display_, button);
+    XSync(display_, False);
+}
+
+void GameSession::release_button(unsigned int button)
+{
+    ts::release_button(display_, button);
+    XSync(display_, False);
+}
+
+void GameSession::press_keys(const std::vector<unsigned long> &keysyms)
+{
+    ts::move_pointer(display_, window_, command_.client_x + 200, command_.client_y + 200);
+    // No round trip between the keys: they reach the game in one burst.
+    for (unsigned long keysym : keysyms) {
+        const unsigned int code = XKeysymToKeycode(display_, keysym);
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    }
+    XSync(display_, False);
+}
+
+void GameSession::destroy_window()
+{
+    XDestroyWindow(display_, window_);
     XSync(display_, False);
 }
 

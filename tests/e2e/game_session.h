@@ -34,8 +34,10 @@ struct GameCommand {
 class GameSession
 {
   public:
-    // Starts the game with the given extra environment ("NAME=value").
-    explicit GameSession(const GameCommand &command, std::vector<std::string> environment = {});
+    // Starts the game with the given extra environment ("NAME=value"), and
+    // without the listed standard descriptors (0, 1, 2) open.
+    explicit GameSession(const GameCommand &command, std::vector<std::string> environment = {},
+                         std::vector<int> closed_descriptors = {});
     ~GameSession();
     GameSession(const GameSession &) = delete;
     GameSession &operator=(const GameSession &) = delete;
@@ -47,8 +49,20 @@ class GameSession
     // modifier keysyms held.
     void click(int x, int y, std::vector<unsigned long> held = {});
 
+    // Moves the pointer to a client-area pixel (outside the client area
+    // too), and presses or releases a button there.
+    void move_pointer(int x, int y);
+    void press_button(unsigned int button);
+    void release_button(unsigned int button);
+
     // Presses and releases the key of keysym, with the modifier keysyms held.
     void press_key(unsigned long keysym, std::vector<unsigned long> held = {});
+
+    // Presses and releases each key in turn, as fast as the server takes them.
+    void press_keys(const std::vector<unsigned long> &keysyms);
+
+    // Destroys the game's window, as another program may (XDestroyWindow).
+    void destroy_window();
 
     // Asks the window to close, as a window manager's close box does.
     void request_close();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,71 @@ TEST_F(Game, ClosedStandardOutputDoesNotEndTheGame)
     quit_with_q();
 }
 
+TEST_F(Game, StartedWithoutStandardStreamsItPlaysAndQuits)
+{
+    struct Case {
+        const char *name;
+        std::vector<int> closed;
+    };
+    const Case cases[] = {{"standard output closed", {1}},
+                          {"standard input, output and error closed", {0, 1, 2}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        session_ = std::make_unique<GameSession>(command(), std::vector<std::string>{}, c.closed);
+        ASSERT_TRUE(game().wait_for_window());
+        click_square('F');
+        expect_board("BEFGJ");
+        click_square('F');
+        expect_board("");
+        quit_with_q();
+    }
+}
+
+// X grabs the pointer for the game's window while a button is held in it,
+// and so reports presses anywhere on the screen to it; Win32 sends them to
+// the window under the pointer.
+TEST_F(Game, APressBesideTheWindowWhileAButtonIsHeldInItPlaysNothing)
+{
+    game().move_pointer(kColumnX[3], kRowY[0]);
+    game().press_button(3);
+    // Right of the window, level with the top row: inside the last column's
+    // band, which reaches past the client area.
+    game().move_pointer(520, kRowY[0]);
+    game().press_button(1);
+    game().release_button(1);
+    game().move_pointer(kColumnX[3], kRowY[0]);
+    game().release_button(3);
+    ASSERT_TRUE(game().wait_for_frames());
+    EXPECT_EQ(game().output(), "");
+
+    click_square('A');
+    expect_output("0\n");
+    expect_board("ABE");
+    quit_with_q();
+}
+
+TEST_F(Game, ABurstOfKeysLosesNoneAndAQInsideItQuits)
+{
+    std::vector<unsigned long> keys(2500, XK_r);
+    keys.push_back(XK_q);
+    keys.insert(keys.end(), 2500, XK_r);
+    game().press_keys(keys);
+    EXPECT_EQ(game().wait_for_exit(std::chrono::seconds(60)), 0);
+    // An empty line for every reset, at least for those before the Q.
+    const std::string &out = game().output();
+    EXPECT_GE(std::count(out.begin(), out.end(), '\n'), 2500);
+}
+
+TEST_F(Game, AWindowDestroyedByAnotherProgramEndsTheGame)
+{
+    expect_board("");
+    game().destroy_window();
+    const std::optional<int> status = game().wait_for_exit(std::chrono::seconds(5));
+    ASSERT_TRUE(status.has_value()) << "the game must exit, not run on or crash";
+    EXPECT_NE(*status, 0);
+    EXPECT_EQ(game().errors(), "brimblewick: the window was destroyed by another program\n");
+}
+
 TEST_F(Game, LosingTheDisplayEndsTheGameWithAMessage)
 {
     expect_board("");
@@ -223,15 +289,26 @@ TEST(GameStarting, LosingTheDisplayEndsTheGameWithAMessage)
     }
 }
 
-TEST(GameWithoutDisplay, FailsWithAMessageAndNonZeroStatus)
+TEST(GameWithoutDisplay, FailsWithOneLineSayingWhyAndNonZeroStatus)
 {
-    GameSession session(GameCommand::from_environment(BRIMBLEWICK_PROGRAM), {"DISPLAY=:4093"});
-    const std::optional<int> status = session.wait_for_exit();
-    ASSERT_TRUE(status.has_value());
-    EXPECT_NE(*status, 0);
-    EXPECT_NE(session.errors().find(":4093"), std::string::npos)
-        << "the message names the display: " << session.errors();
-    EXPECT_EQ(session.output(), "");
+    struct Case {
+        const char *display;
+        const char *error;
+    };
+    const Case cases[] = {
+        {":4093", "brimblewick: cannot open the game window: cannot open X display \":4093\"\n"},
+        {"", "brimblewick: cannot open the game window: no X display (DISPLAY is not set)\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.display);
+        GameSession session(GameCommand::from_environment(BRIMBLEWICK_PROGRAM),
+                            {std::string("DISPLAY=") + c.display});
+        const std::optional<int> status = session.wait_for_exit();
+        ASSERT_TRUE(status.has_value()) << "exited, not killed by a signal";
+        EXPECT_NE(*status, 0);
+        EXPECT_EQ(session.errors(), c.error);
+        EXPECT_EQ(session.output(), "");
+    }
 }
 
 } // namespace

@@ -51,7 +51,8 @@ std::vector<char *> environment_with(const std::vector<std::string> &extra)
 } // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string> &argv,
-                           const std::vector<std::string> &environment)
+                           const std::vector<std::string> &environment,
+                           const std::vector<int> &closed_descriptors)
 {
     int out[2], err[2];
     if (argv.empty() || pipe2(out, O_CLOEXEC) != 0)
@@ -64,6 +65,8 @@ ChildProcess::ChildProcess(const std::vector<std::string> &argv,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    for (int fd : closed_descriptors)
+        posix_spawn_file_actions_addclose(&actions, fd);
     std::vector<char *> args;
     for (const std::string &a : argv)
         args.push_back(const_cast<char *>(a.c_str()));

@@ -17,9 +17,11 @@ class ChildProcess
   public:
     // Starts argv[0] (a path, or a name looked up on PATH) with the test's
     // environment plus the given "NAME=value" entries, which win over the
-    // test's own. started() is false if it could not be run.
+    // test's own, and without the listed standard descriptors (0, 1, 2)
+    // open. started() is false if it could not be run.
     explicit ChildProcess(const std::vector<std::string> &argv,
-                          const std::vector<std::string> &environment = {});
+                          const std::vector<std::string> &environment = {},
+                          const std::vector<int> &closed_descriptors = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;

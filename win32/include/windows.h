@@ -10,6 +10,7 @@
 #ifndef BRIMBLEWICK_WIN32_WINDOWS_H
 #define BRIMBLEWICK_WIN32_WINDOWS_H
 
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -61,6 +62,7 @@ typedef LONG_PTR LRESULT;
 typedef char *LPSTR;
 typedef const char *LPCSTR;
 typedef void *LPVOID;
+typedef const void *LPCVOID;
 typedef void *HANDLE;
 
 #ifndef TRUE
@@ -468,8 +470,12 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define ERROR_INVALID_HANDLE 6
 #define ERROR_NOT_ENOUGH_MEMORY 8
 #define ERROR_INVALID_DATA 13
+#define ERROR_NOT_SUPPORTED 50
 #define ERROR_INVALID_PARAMETER 87
+#define ERROR_INSUFFICIENT_BUFFER 122
 #define ERROR_PROC_NOT_FOUND 127
+#define ERROR_MR_MID_NOT_FOUND 317
+#define ERROR_DEVICE_NOT_CONNECTED 1167
 #define ERROR_INVALID_WINDOW_HANDLE 1400
 #define ERROR_CANNOT_FIND_WND_CLASS 1407
 #define ERROR_CLASS_ALREADY_EXISTS 1410
@@ -548,6 +554,19 @@ const char *WINAPI wglGetExtensionsStringARB(HDC hdc);
 DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD dwErrCode);
 
+/* FormatMessageA: only FORMAT_MESSAGE_FROM_SYSTEM, into the caller's buffer.
+   For the code GetLastError gives, the text says why the call failed. */
+#define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_STRING 0x00000400
+#define FORMAT_MESSAGE_FROM_HMODULE 0x00000800
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+#define FORMAT_MESSAGE_ARGUMENT_ARRAY 0x00002000
+#define FORMAT_MESSAGE_MAX_WIDTH_MASK 0x000000FF
+
+DWORD WINAPI FormatMessageA(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId,
+                            LPSTR lpBuffer, DWORD nSize, va_list *Arguments);
+
 /* ---- Entry point: defined by the program, called by the start-up -------- */
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nShowCmd);
@@ -574,6 +593,7 @@ typedef CREATESTRUCTA CREATESTRUCT;
 #define PostMessage PostMessageA
 #define SendMessage SendMessageA
 #define DefWindowProc DefWindowProcA
+#define FormatMessage FormatMessageA
 #endif
 
 #endif /* BRIMBLEWICK_WIN32_WINDOWS_H */

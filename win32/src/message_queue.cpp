@@ -4,7 +4,6 @@
 #include "window_table.h"
 #include "x11_display.h"
 
-#include <cstdio>
 #include <initializer_list>
 
 namespace
@@ -53,7 +52,6 @@ struct MessageQueue {
     bool quit_requested;
     int quit_code;
     unsigned int key_state;
-    bool input_overflow_reported;
 };
 
 thread_local MessageQueue queue;
@@ -128,14 +126,10 @@ bool is_key_message(UINT message)
 
 bool post_input_message(const MSG &msg, unsigned int x_state)
 {
-    if (queue.input.push(QueuedMessage{msg, x_state}))
-        return true;
-    if (!queue.input_overflow_reported) {
-        std::fprintf(stderr, "win32: input queue full; dropping input until it drains\n");
-        queue.input_overflow_reported = true;
-    }
-    return false;
+    return queue.input.push(QueuedMessage{msg, x_state});
 }
+
+bool input_queue_has_room() { return queue.input.count < queue_capacity; }
 
 bool post_mouse_move(const MSG &msg, unsigned int x_state)
 {

@@ -10,6 +10,10 @@
 // event, kept for TranslateMessage. Returns false when the queue is full.
 bool post_input_message(const MSG &msg, unsigned int x_state);
 
+// Whether one more input message fits. While it does not, X events stay in
+// Xlib's own queue: no input is ever dropped.
+bool input_queue_has_room();
+
 // Replaces the newest queued input message if it is a WM_MOUSEMOVE for the
 // same window, as Win32 coalesces pointer motion; else queues it.
 bool post_mouse_move(const MSG &msg, unsigned int x_state);
@@ -21,5 +25,6 @@ void purge_window_messages(HWND hwnd);
 // queue: the keyboard state TranslateMessage works with.
 unsigned int key_state_of_last_message();
 
-// Turns waiting X events into messages; does nothing while no display is open.
+// Turns waiting X events into messages, as many as the input queue has room
+// for; does nothing while no display is open.
 void pump_x11_events();

@@ -72,8 +72,17 @@ bool is_double_click(Win32Window &window, const XButtonEvent &event)
     return quick;
 }
 
-// Client coordinates, each as its low 16 bits (negative ones too, as Win32
-// reports a captured pointer outside the window).
+// Win32 sends mouse messages to the window under the pointer, unless a
+// window has captured the mouse, which the layer never does. X instead grabs
+// the pointer for a window while one of its buttons is held (an implicit
+// grab), and reports to it presses, releases and motion anywhere on the
+// screen: those outside the client area are not the window's.
+bool in_client_area(const Win32Window &window, int x, int y)
+{
+    return x >= 0 && y >= 0 && x < window.client_width && y < window.client_height;
+}
+
+// Client coordinates, each as its low 16 bits.
 LPARAM client_position(int x, int y) { return MAKELPARAM(x, y); }
 
 } // namespace
@@ -102,6 +111,18 @@ void translate_button_event(Win32Window &window, const XButtonEvent &event)
     UINT down, up, double_click;
     if (!button_messages(event.button, &down, &up, &double_click))
         return;
+    const unsigned int bit = 1u << event.button;
+    const bool inside = in_client_area(window, event.x, event.y);
+    if (pressed) {
+        if (!inside)
+            return;
+        window.buttons_down |= bit;
+    } else {
+        const bool press_delivered = (window.buttons_down & bit) != 0;
+        window.buttons_down &= ~bit;
+        if (!press_delivered || !inside)
+            return;
+    }
     // The X state is the one before the event; the flags are the one after.
     unsigned int state = pressed ? event.state | button_mask(event.button)
                                  : event.state & ~button_mask(event.button);
@@ -117,6 +138,8 @@ void translate_button_event(Win32Window &window, const XButtonEvent &event)
 
 void translate_motion_event(Win32Window &window, const XMotionEvent &event)
 {
+    if (!in_client_area(window, event.x, event.y))
+        return;
     MSG msg{handle_of(&window),
             WM_MOUSEMOVE,
             mouse_key_flags(event.state),

@@ -9,12 +9,12 @@
 // exposures, so the rest passes up to its parent).
 #include "pixel_format.h"
 
+#include "last_error.h"
 #include "pixel_format_match.h"
 
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -26,6 +26,7 @@ namespace
 // dozen GLX calls, so each is described only when first needed.
 struct PixelFormatList {
     bool read;
+    bool glx; // whether the server has the GLX extension at all
     int count;
     GLXFBConfig *configs;
     PixelFormatInfo *info;
@@ -110,6 +111,12 @@ PixelFormatList &pixel_formats(X11Display &x)
     if (formats.read)
         return formats;
     formats.read = true;
+    // Asked first, so that the GLX library does not print that the
+    // extension is missing.
+    int error_base, event_base;
+    formats.glx = glXQueryExtension(x.display, &error_base, &event_base);
+    if (!formats.glx)
+        return formats;
     // RGBA formats only: colour-index ones cannot be asked for together with
     // them, and X servers of today offer none.
     const int usable[] = {GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_X_RENDERABLE, True, None};
@@ -124,7 +131,6 @@ PixelFormatList &pixel_formats(X11Display &x)
     if (!answered || configs == nullptr || count <= 0) {
         if (configs != nullptr)
             XFree(configs);
-        std::fprintf(stderr, "win32: the X display offers no OpenGL pixel formats (GLX)\n");
         return formats;
     }
     formats.info = static_cast<PixelFormatInfo *>(std::calloc(count, sizeof(PixelFormatInfo)));
@@ -308,6 +314,15 @@ int WINAPI ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR *request)
         return 0;
     }
     PixelFormatList &list = pixel_formats(*x);
+    if (!list.glx) {
+        set_last_error_reason(ERROR_NOT_SUPPORTED, "the X server has no OpenGL (GLX)");
+        return 0;
+    }
+    if (list.count == 0) {
+        set_last_error_reason(ERROR_INVALID_PIXEL_FORMAT,
+                              "the X server offers no OpenGL pixel formats for windows");
+        return 0;
+    }
 
     // The closest format is among those that meet the request's minimums,
     // when any do; only otherwise are all formats weighed.
@@ -379,7 +394,9 @@ BOOL WINAPI SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR *)
         return FALSE;
     }
     if (!create_gl_window(*x, *w, config)) {
-        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
+        const char *why = x11_trapped_error();
+        set_last_error_reason(ERROR_INVALID_PIXEL_FORMAT, "%s",
+                              why[0] != '\0' ? why : "the pixel format has no X visual");
         return FALSE;
     }
     w->pixel_format = format;

@@ -2,6 +2,7 @@
 // queries, over GLX contexts.
 #include "wgl_context.h"
 
+#include "last_error.h"
 #include "pixel_format.h"
 #include "x11_display.h"
 
@@ -84,10 +85,12 @@ HGLRC WINAPI wglCreateContext(HDC hdc)
     }
     x11_trap_errors(x->display);
     GLXContext context = glXCreateNewContext(x->display, config, GLX_RGBA_TYPE, nullptr, True);
-    if (!x11_untrap_errors(x->display, "wglCreateContext") || context == nullptr) {
+    const bool answered = x11_untrap_errors(x->display, "creating the GLX context");
+    if (!answered || context == nullptr) {
         if (context != nullptr)
             glXDestroyContext(x->display, context);
-        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
+        set_last_error_reason(ERROR_INVALID_PIXEL_FORMAT, "%s",
+                              answered ? "the X server gave no GLX context" : x11_trapped_error());
         return nullptr;
     }
     unsigned short generation = static_cast<unsigned short>((slot->generation + 1) & 0x0FFF);
@@ -116,8 +119,11 @@ BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc)
     }
     x11_trap_errors(x->display);
     Bool made = glXMakeCurrent(x->display, w->gl_window, c->context);
-    if (!x11_untrap_errors(x->display, "wglMakeCurrent") || !made) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const bool answered = x11_untrap_errors(x->display, "making the GLX context current");
+    if (!answered || !made) {
+        set_last_error_reason(ERROR_INVALID_HANDLE, "%s",
+                              answered ? "the GLX context cannot be made current"
+                                       : x11_trapped_error());
         return FALSE;
     }
     current_context = hglrc;

@@ -1,6 +1,7 @@
 // CreateWindowExA, DestroyWindow, IsWindow and GetClientRect. The X window
 // is the client area; the caption and frame around it are the fixed metrics
 // of non_client_metrics.h.
+#include "last_error.h"
 #include "message_queue.h"
 #include "non_client_metrics.h"
 #include "resources.h"
@@ -10,7 +11,6 @@
 #include "x11_window_hints.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace
 {
@@ -73,25 +73,20 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR caption, D
 {
     const WindowClass *window_class = find_window_class(class_name);
     if (window_class == nullptr) {
-        std::fprintf(stderr, "win32: CreateWindowExA: no window class \"%s\" is registered\n",
-                     IS_INTRESOURCE(class_name) ? "(atom)" : class_name);
-        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        set_last_error_reason(ERROR_CANNOT_FIND_WND_CLASS, "no window class \"%s\" is registered",
+                              IS_INTRESOURCE(class_name) ? "(atom)" : class_name);
         return nullptr;
     }
     if (style & WS_CHILD) {
-        std::fprintf(stderr, "win32: CreateWindowExA: child windows are not supported\n");
-        SetLastError(ERROR_INVALID_PARAMETER);
+        set_last_error_reason(ERROR_NOT_SUPPORTED, "child windows are not supported");
         return nullptr;
     }
-    X11Display *display = x11_display();
-    if (display == nullptr) {
-        SetLastError(ERROR_DC_NOT_FOUND);
+    X11Display *display = x11_display(); // sets the reason when it fails
+    if (display == nullptr)
         return nullptr;
-    }
     Win32Window *w = allocate_window();
     if (w == nullptr) {
-        std::fprintf(stderr, "win32: CreateWindowExA: too many windows\n");
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        set_last_error_reason(ERROR_NOT_ENOUGH_MEMORY, "too many windows");
         return nullptr;
     }
 
@@ -121,7 +116,7 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR caption, D
     w->gc = XCreateGC(display->display, w->x_window, 0, nullptr);
     if (!x11_untrap_errors(display->display, "CreateWindowExA: creating the X window")) {
         tear_down(w, false);
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        set_last_error_reason(ERROR_NOT_ENOUGH_MEMORY, "%s", x11_trapped_error());
         return nullptr;
     }
 

@@ -32,6 +32,10 @@ struct Win32Window {
     bool invalid;          // needs WM_PAINT
     bool erase_background; // and WM_ERASEBKGND first
 
+    // The X buttons (1 << button) whose press was delivered: only their
+    // releases are, as Win32 delivers no release of a press it did not.
+    unsigned int buttons_down;
+
     // The last button press, for double clicks on CS_DBLCLKS classes.
     unsigned int last_press_button;
     Time last_press_time;

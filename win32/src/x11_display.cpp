@@ -1,10 +1,13 @@
 #include "x11_display.h"
 
+#include "last_error.h"
 #include "pixel_format.h"
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -19,26 +22,17 @@ bool connection_open = false;
 bool trapping_errors = false;
 XErrorEvent trapped_error;
 bool error_trapped = false;
+char trapped_error_text[256];
 
-void describe_error(Display *display, const XErrorEvent &error, char *text, int size)
-{
-    XGetErrorText(display, error.error_code, text, size);
-}
-
-// Unexpected protocol errors are reported and otherwise ignored: the server
-// saying no must never end the program.
-int on_x_error(Display *display, XErrorEvent *error)
+// Protocol errors outside a trap are ignored: the server saying no must
+// never end the program, and the layer prints nothing on its own.
+int on_x_error(Display *, XErrorEvent *error)
 {
     if (trapping_errors) {
         if (!error_trapped)
             trapped_error = *error;
         error_trapped = true;
-        return 0;
     }
-    char text[160];
-    describe_error(display, *error, text, sizeof text);
-    std::fprintf(stderr, "win32: X error: %s (request %d.%d)\n", text, error->request_code,
-                 error->minor_code);
     return 0;
 }
 
@@ -46,10 +40,10 @@ int on_x_error(Display *display, XErrorEvent *error)
 // message instead of letting Xlib print its own and exit.
 int on_x_io_error(Display *display)
 {
-    std::fprintf(stderr, "win32: lost the connection to X display \"%s\"; exiting\n",
-                 DisplayString(display));
-    std::fflush(stdout);
-    _exit(1);
+    char reason[160];
+    std::snprintf(reason, sizeof reason, "lost the connection to X display \"%s\"",
+                  DisplayString(display));
+    x11_end_program(reason);
 }
 
 // The modifier bit (Mod1 to Mod5) that a key with this keysym sets, or 0.
@@ -121,8 +115,11 @@ X11Display *x11_display()
     Display *display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         const char *name = XDisplayName(nullptr);
-        std::fprintf(stderr, "win32: cannot open X display \"%s\"%s\n", name,
-                     name[0] == '\0' ? " (DISPLAY is not set)" : "");
+        if (name[0] == '\0')
+            set_last_error_reason(ERROR_DEVICE_NOT_CONNECTED, "no X display (DISPLAY is not set)");
+        else
+            set_last_error_reason(ERROR_DEVICE_NOT_CONNECTED, "cannot open X display \"%s\"",
+                                  name);
         return nullptr;
     }
     XSetErrorHandler(on_x_error);
@@ -150,6 +147,7 @@ void x11_trap_errors(Display *display)
     XSync(display, False);
     trapping_errors = true;
     error_trapped = false;
+    trapped_error_text[0] = '\0';
 }
 
 bool x11_untrap_errors(Display *display, const char *what)
@@ -159,9 +157,25 @@ bool x11_untrap_errors(Display *display, const char *what)
     if (!error_trapped)
         return true;
     char text[160];
-    describe_error(display, trapped_error, text, sizeof text);
-    std::fprintf(stderr, "win32: %s failed: %s\n", what, text);
+    XGetErrorText(display, trapped_error.error_code, text, sizeof text);
+    std::snprintf(trapped_error_text, sizeof trapped_error_text, "%s failed: %s", what, text);
     return false;
+}
+
+const char *x11_trapped_error() { return trapped_error_text; }
+
+void x11_end_program(const char *reason)
+{
+    // One write, so the line stays whole; the trace written so far goes out
+    // first.
+    std::fflush(stdout);
+    char line[320];
+    int length = std::snprintf(line, sizeof line, "%s: %s\n", program_invocation_short_name, reason);
+    if (length > 0) {
+        ssize_t written = write(STDERR_FILENO, line, std::min<size_t>(length, sizeof line - 1));
+        (void)written;
+    }
+    _exit(1);
 }
 
 unsigned int tick_count_ms()

@@ -29,8 +29,8 @@ struct X11Display {
 };
 
 // The connection, opened on the first call from the display named by
-// DISPLAY. When it cannot be opened, says so on standard error (naming the
-// display) and returns nullptr; a later call tries again.
+// DISPLAY. When it cannot be opened, returns nullptr with the last error
+// set and its reason naming the display; a later call tries again.
 X11Display *x11_display();
 
 // The connection if it is open, without trying to open it.
@@ -47,9 +47,16 @@ bool x11_window_manager_running(const X11Display &x);
 void x11_trap_errors(Display *display);
 
 // Waits for the server to answer everything sent since x11_trap_errors and
-// stops catching. Returns true if no error came back; otherwise writes one
-// line "win32: <what> failed: <X error text>" to standard error.
+// stops catching. Returns true if no error came back; otherwise false, and
+// x11_trapped_error() then says "<what> failed: <X error text>".
 bool x11_untrap_errors(Display *display, const char *what);
+const char *x11_trapped_error();
+
+// Ends the program when the platform under it is gone (the X connection
+// lost, its window destroyed by another program), which Win32 has no way to
+// tell a program: one line "<program>: <reason>" on standard error, exit
+// status 1.
+[[noreturn]] void x11_end_program(const char *reason);
 
 // Milliseconds of a monotonic clock, for the time of messages that do not
 // come from X.

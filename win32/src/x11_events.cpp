@@ -50,6 +50,15 @@ void on_client_message(X11Display &x, Win32Window &window, const XClientMessageE
     post_input_message(msg, 0);
 }
 
+// A window destroyed by another client: the program has lost the window it
+// draws in and reads its input from, as surely as a lost connection.
+void on_destroy(Win32Window &window, const XDestroyWindowEvent &event)
+{
+    if (event.window != window.x_window)
+        return;
+    x11_end_program("the window was destroyed by another program");
+}
+
 void translate_x11_event(X11Display &x, XEvent &event)
 {
     if (event.type == MappingNotify) {
@@ -89,6 +98,9 @@ void translate_x11_event(X11Display &x, XEvent &event)
     case ClientMessage:
         on_client_message(x, *window, event.xclient);
         break;
+    case DestroyNotify:
+        on_destroy(*window, event.xdestroywindow);
+        break;
     default:
         break;
     }
@@ -102,8 +114,9 @@ void pump_x11_events()
     if (x == nullptr)
         return;
     // One check of the connection, as a bare event loop makes; then only the
-    // events already read.
-    for (int waiting = XPending(x->display); waiting > 0; --waiting) {
+    // events already read, and only while their messages fit: the rest wait
+    // in Xlib's queue for the next call.
+    for (int waiting = XPending(x->display); waiting > 0 && input_queue_has_room(); --waiting) {
         XEvent event;
         XNextEvent(x->display, &event);
         translate_x11_event(*x, event);

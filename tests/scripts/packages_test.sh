@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# scripts/packages.sh against a stand-in apt-get: it waits for a held package
+# lists lock and dpkg lock and says so, gives up with one error naming the
+# lock, and without root or sudo names what to install before running
+# anything.
+#
+#   tests/scripts/packages_test.sh PATH-OF-packages.sh
+set -u
+packages_sh=$(realpath "$1")
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# A PATH of the few tools the script uses, with stand-ins for dpkg-query
+# (nothing is installed), id (the user's id is $FAKE_UID) and apt-get,
+# which logs its arguments and fails on a held lock while $dir/lists-busy
+# or $dir/dpkg-busy hold a count above 0.
+mkdir "$dir/bin"
+for tool in grep sed head cat mktemp rm sleep env; do
+    ln -s "$(command -v "$tool")" "$dir/bin/$tool"
+done
+printf '#!%s\nexit 1\n' "$BASH" >"$dir/bin/dpkg-query"
+printf '#!%s\necho "$FAKE_UID"\n' "$BASH" >"$dir/bin/id"
+cat >"$dir/bin/apt-get" <<FAKE
+#!$BASH
+echo "\$*" >>"$dir/apt.log"
+busy() { # file: true while its count is above 0, counting down
+    local n; n=\$(cat "\$1" 2>/dev/null || echo 0)
+    [ "\$n" -gt 0 ] || return 1
+    echo \$((n - 1)) >"\$1"
+}
+case "\$*" in
+*update*) busy "$dir/lists-busy" && {
+    echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 42 (apt-get)" >&2
+    exit 100; } ;;
+*install*) busy "$dir/dpkg-busy" && {
+    echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 42 (unattended-upgr)" >&2
+    echo "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), is another process using it?" >&2
+    exit 100; } ;;
+esac
+exit 0
+FAKE
+printf '#!%s\nexec "$@"\n' "$BASH" >"$dir/sudo"
+chmod +x "$dir/bin/"* "$dir/sudo"
+
+# Runs ensure_packages on two packages; stderr goes to $dir/err.
+ensure() {
+    rm -f "$dir/apt.log"
+    env -i PATH="$dir/bin" FAKE_UID="$1" BRIMBLEWICK_APT_LOCK_WAIT="$2" "$BASH" -c \
+        'set -euo pipefail; source "$0"; ensure_packages foo bar' "$packages_sh" \
+        >/dev/null 2>"$dir/err"
+}
+
+# Not root and no sudo: one line naming the packages and the command.
+ensure 1000 600 && fail "no sudo: succeeded"
+[ "$(wc -l <"$dir/err")" -eq 1 ] || fail "no sudo: not one line: $(cat "$dir/err")"
+grep -q 'foo bar.*apt-get install foo bar' "$dir/err" || fail "no sudo: $(cat "$dir/err")"
+[ ! -e "$dir/apt.log" ] || fail "no sudo: apt-get ran"
+
+# Root, with the lists lock held for two tries and the dpkg lock for one:
+# both are waited for, each with a line saying so.
+echo 2 >"$dir/lists-busy"
+echo 1 >"$dir/dpkg-busy"
+ensure 0 600 || fail "held locks: failed: $(cat "$dir/err")"
+grep -q '^Waiting for /var/lib/apt/lists/lock' "$dir/err" || fail "lists lock: $(cat "$dir/err")"
+grep -q '^Waiting for /var/lib/dpkg/lock-frontend' "$dir/err" || fail "dpkg lock: $(cat "$dir/err")"
+[ "$(grep -c . "$dir/err")" -eq 2 ] || fail "held locks: more than the two lines: $(cat "$dir/err")"
+grep -q 'install.*DPkg::Lock::Timeout=[1-9]' "$dir/apt.log" ||
+    fail "install did not wait for the dpkg lock: $(cat "$dir/apt.log")"
+
+# A lock that stays held: one error naming it, and a failure.
+echo 1000 >"$dir/lists-busy"
+ensure 0 3 && fail "lock held throughout: succeeded"
+grep -q '^error: .*/var/lib/apt/lists/lock' "$dir/err" || fail "no error naming the lock: $(cat "$dir/err")"
+grep -q 'install' "$dir/apt.log" && fail "installed with the lists lock held"
+
+[ "$failures" -eq 0 ] && echo "ok"
+exit $((failures > 0))
