@@ -17,6 +17,11 @@
 
 include(GNUInstallDirs)
 
+# Directories the installation creates are rwxr-xr-x, whatever the umask of
+# whoever builds the package.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 # Debian keeps games out of bin/; /usr/games and /usr/local/games are on its
 # users' PATH, so the desktop entry names the game without a directory.
 set(BRIMBLEWICK_INSTALL_GAMESDIR games
