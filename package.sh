@@ -15,4 +15,6 @@ fi
 cmake -S . -B build -DBUILD_TESTING=OFF
 cmake --build build --parallel "$(nproc)"
 rm -f build/brimblewick_*.deb
-(cd build && cpack -G DEB)
+# CPack gives the package's members the modes of the files it writes, so
+# the package is made with umask 022, as Debian's own package builds are.
+(cd build && umask 022 && cpack -G DEB)
