@@ -46,7 +46,7 @@ for side in first second; do
     mkdir "$work/compare-$side"
     dpkg-deb -R "${!side}" "$work/compare-$side/tree"
     ar t "${!side}" >"$work/compare-$side/members"
-    (cd "$work/compare-$side/tree" && find . -printf '%M %u %g %s %t %p\n' | LC_ALL=C sort) >"$work/compare-$side/listing"
+    (cd "$work/compare-$side/tree" && find . -mindepth 1 ! -path ./DEBIAN -printf '%M %u %g %s %t %p\n' | LC_ALL=C sort) >"$work/compare-$side/listing"
 done
 diff "$work/compare-first/members" "$work/compare-second/members" >&2 || true
 diff "$work/compare-first/listing" "$work/compare-second/listing" >&2 || true
