@@ -69,6 +69,17 @@ for program in "$games/brimblewick" "$games/brimblewick-text"; do
     done
 done
 
+# Hardened and stripped as Debian's own programs are (lintian checks the
+# fortified functions; these it does not all check).
+for program in "$games/brimblewick" "$games/brimblewick-text"; do
+    headers=$(readelf --wide --file-header --program-headers --dynamic --section-headers "$program")
+    grep -q 'Type: *DYN' <<<"$headers" && grep -q 'Flags: .*PIE' <<<"$headers" ||
+        fail "$program is no position-independent executable"
+    grep -q 'GNU_RELRO' <<<"$headers" || fail "$program has no read-only relocations"
+    grep -q '(FLAGS) *BIND_NOW' <<<"$headers" || fail "$program is not bound at start"
+    ! grep -q '\] \.comment ' <<<"$headers" || fail "$program has a .comment section"
+done
+
 echo "--- lintian"
 # Errors, warnings and informational tags all fail; the report is shown
 # either way. (Run as root, lintian warns about that on standard error.)
