@@ -6,7 +6,15 @@ cd "$(dirname "$0")"
 source scripts/packages.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}"
+# The package's files are dated by the last commit unless SOURCE_DATE_EPOCH
+# says otherwise, so that the same sources give the same package.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+fi
 cmake -S . -B build -DBUILD_TESTING=OFF
 cmake --build build --parallel "$(nproc)"
 rm -f build/brimblewick_*.deb
-(cd build && cpack -G DEB)
+# CPack gives the package's members the modes of the files it writes, so
+# the package is made with umask 022, as Debian's own package builds are.
+(cd build && umask 022 && cpack -G DEB)

@@ -9,9 +9,12 @@
 #              their own Xvfb server)
 #   sanitize   the tests that need no display, built with AddressSanitizer
 #              and UndefinedBehaviorSanitizer
-#   package    builds the Debian package, installs it on this machine with
-#              apt-get, plays the installed game once under Xvfb, and removes
-#              the package again
+#   package    builds the Debian package and checks it without installing
+#              it: apt-get --simulate, lintian, desktop-file-validate,
+#              appstreamcli, the manual pages, and the programs unpacked into
+#              a temporary folder played under Xvfb; then builds two clean
+#              clones of the last commit and checks that they give the same
+#              package, byte for byte
 #   windows    the Windows build under Wine (about 1 GiB of packages the
 #              first time): cross-builds both .exe files with
 #              build-windows.sh, plays the 64-bit one through the end-to-end
@@ -41,9 +44,12 @@ stage_package() {
     cmake -S . -B build-package -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Release
     cmake --build build-package --parallel "$jobs"
     rm -f build-package/brimblewick_*.deb
-    (cd build-package && cpack -G DEB)
+    # Dated by the last commit and made with umask 022, as package.sh does.
+    (cd build-package && umask 022 &&
+        SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} cpack -G DEB)
     tests/package/package_test.sh build-package/brimblewick_*.deb \
         build-package/tests/package/installed_game_test
+    tests/package/reproducible_test.sh
 }
 
 stage_windows() {

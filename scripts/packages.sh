@@ -28,9 +28,13 @@ BENCH_PACKAGES=(
 
 # Making the Debian package (package.sh and the package test stage): CPack's
 # DEB generator reads the executables with file and has dpkg-shlibdeps
-# (dpkg-dev) work out the package's dependencies.
+# (dpkg-dev) work out the package's dependencies. The package test checks
+# it with lintian, appstreamcli (appstream) and man (man-db), reads the
+# window's WM_CLASS with xprop (x11-utils), and clones the repository (git)
+# for the reproducibility check.
 PACKAGING_PACKAGES=(
     dpkg-dev file
+    lintian appstream man-db x11-utils git
 )
 
 # Cross-building the Windows .exe files (build-windows.sh): the win32

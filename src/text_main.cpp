@@ -5,6 +5,7 @@
 #include "key_input.h"
 #include "standard_streams.h"
 
+#include <cstring>
 #include <iostream>
 #include <system_error>
 
@@ -42,10 +43,60 @@ void play_keys(key_input &keys)
     }
 }
 
+// What the command line asks for: the game itself, or one of the answers.
+enum class request { play, help, version, misuse };
+
+request request_from(int argc, char **argv)
+{
+    if (argc <= 1)
+        return request::play;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
+        return request::help;
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return request::version;
+    return request::misuse;
+}
+
+void print_usage(std::ostream &out)
+{
+    out << "Usage: brimblewick-text [--help | --version]\n"
+           "Plays Brimblewick in a terminal: unwrap the whole 4 x 4 candy bar. Playing a\n"
+           "square wraps or unwraps it and its neighbours above, below, left and right.\n"
+           "\n"
+           "Keys act at once, without Enter, and may also come from a pipe or a file:\n"
+           "  A to P   play that square (lower case too)\n"
+           "  R        wrap every square again\n"
+           "  S        show the instructions again\n"
+           "  Q        end the game (as does the end of input, Ctrl+D)\n"
+           "\n"
+           "Options:\n"
+           "  --help     show this help and exit\n"
+           "  --version  show the version and exit\n"
+           "\n"
+           "Exit status: 0 when the game ends, 1 when standard input cannot be read,\n"
+           "2 for a wrong option or argument.\n"
+        << std::flush;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    switch (request_from(argc, argv)) {
+    case request::play:
+        break;
+    case request::help:
+        print_usage(std::cout);
+        return 0;
+    case request::version:
+        std::cout << "brimblewick-text " BRIMBLEWICK_VERSION << std::endl;
+        return 0;
+    case request::misuse:
+        std::cerr << "brimblewick-text: unexpected argument '" << argv[1] << "'\n";
+        print_usage(std::cerr);
+        return 2;
+    }
+
     try {
         key_input keys;
         play_keys(keys);

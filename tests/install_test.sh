@@ -3,14 +3,15 @@
 # Debian games layout, with a desktop entry that desktop-file-validate accepts
 # and whose Exec and Icon name what was installed beside it.
 #
-#   tests/install_test.sh BUILD-DIRECTORY
+#   tests/install_test.sh BUILD-DIRECTORY APP-ID
 set -u
 
-if [ $# -ne 1 ]; then
-    echo "usage: $0 BUILD-DIRECTORY" >&2
+if [ $# -ne 2 ]; then
+    echo "usage: $0 BUILD-DIRECTORY APP-ID" >&2
     exit 2
 fi
 build=$1
+id=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
@@ -27,10 +28,16 @@ cmake --install "$build" --prefix "$prefix" >/dev/null || {
 
 expected="games/brimblewick
 games/brimblewick-text
-share/applications/brimblewick.desktop
+share/applications/$id.desktop
+share/doc/brimblewick/changelog.gz
+share/doc/brimblewick/copyright
 share/icons/hicolor/48x48/apps/brimblewick.png
-share/icons/hicolor/scalable/apps/brimblewick.svg"
-installed=$(cd "$prefix" && find . -type f -printf '%P\n' | sort)
+share/icons/hicolor/scalable/apps/brimblewick.svg
+share/lintian/overrides/brimblewick
+share/man/man6/brimblewick-text.6.gz
+share/man/man6/brimblewick.6.gz
+share/metainfo/$id.metainfo.xml"
+installed=$(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort)
 [ "$installed" = "$expected" ] ||
     fail "installed files differ from the expected ones:$(diff <(echo "$expected") <(echo "$installed"))"
 
@@ -41,7 +48,7 @@ done
 png=$prefix/share/icons/hicolor/48x48/apps/brimblewick.png
 file -b "$png" | grep -q '^PNG image data, 48 x 48,' || fail "the PNG icon is not 48 x 48: $(file -b "$png")"
 
-entry=$prefix/share/applications/brimblewick.desktop
+entry=$prefix/share/applications/$id.desktop
 report=$(desktop-file-validate --no-hints "$entry" 2>&1) || fail "desktop-file-validate rejects the entry"
 [ -z "$report" ] || fail "desktop-file-validate: $report"
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The Debian package on this machine: its Depends line covers every shared
-# library the executables link, apt-get installs it, the installed game plays
-# a square under Xvfb and quits with Q (exit status 0), terminal play runs,
-# and the package is removed again afterwards, whether the checks passed or
-# not. Needs root, or sudo.
+# The Debian package, checked the way a distribution checks one and without
+# touching this machine: apt-get resolves its dependencies (a simulation, so
+# nothing is installed), its Depends line covers every shared library the
+# executables link, lintian finds nothing, not even at the informational
+# level, the desktop entry, the AppStream metadata and the manual pages are
+# valid, and the programs unpacked from it into a temporary folder play: the
+# game under Xvfb, with a WM_CLASS that pairs its window with the desktop
+# entry, and brimblewick-text from a pipe.
 #
 #   tests/package/package_test.sh PACKAGE.deb INSTALLED-GAME-TEST
 set -euo pipefail
@@ -16,33 +19,25 @@ deb=$(realpath "$1")
 game_test=$(realpath "$2")
 cd "$(dirname "$0")/../.."
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-apt_get() { DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -y -qq -o Dpkg::Use-Pty=0 -o DPkg::Lock::Timeout=600 "$@"; }
-
-name=$(dpkg-deb --field "$deb" Package)
-installed() { dpkg-query -W -f='${Status}\n' "$name" 2>/dev/null | grep -q '^install ok installed$'; }
-
-# A copy the user installed is theirs: this test would replace and remove it.
-if installed; then
-    echo "The package $name is installed already; remove it first (apt-get remove $name)." >&2
-    exit 1
-fi
-
-remove_package() {
-    echo "Removing $name"
-    apt_get purge "$name" >/dev/null || true
-    if installed || [ -e /usr/games/brimblewick ]; then
-        echo "FAIL: $name was not removed" >&2
-        exit 1
-    fi
-}
-trap remove_package EXIT
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
 trap 'exit 130' INT TERM
 
-echo "Installing $deb"
-apt_get install "$deb"
-installed
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+echo "--- apt-get install --simulate"
+apt-get install --simulate -qq -o DPkg::Lock::Timeout=600 "$deb" ||
+    fail "apt-get cannot resolve the package's dependencies"
+
+dpkg-deb -x "$deb" "$root"
+games=$root/usr/games
+entry=$(echo "$root"/usr/share/applications/*.desktop)
+metainfo=$(echo "$root"/usr/share/metainfo/*.metainfo.xml)
+[ -f "$entry" ] || fail "the package has no desktop entry"
+[ -f "$metainfo" ] || fail "the package has no AppStream metadata"
 
 # The package that owns a file, under whichever of its names (through /lib
 # or /usr/lib, symbolic link or target) dpkg recorded.
@@ -54,33 +49,77 @@ owner_of() {
     return 1
 }
 
-# Every library an installed executable needs directly must come from a
+# Every library an unpacked executable needs directly must come from a
 # package on the Depends line.
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
 # One package name a line: alternatives split, versions dropped.
 depends_names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g')
-for program in /usr/games/brimblewick /usr/games/brimblewick-text; do
+for program in "$games/brimblewick" "$games/brimblewick-text"; do
     for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-        path=$(ldd "$program" | awk -v lib="$soname" '$1 == lib { print $3 }')
-        package=$(owner_of "$path") || {
-            echo "FAIL: $program needs $soname ($path), which no package owns" >&2
-            exit 1
-        }
-        if ! grep -qxF "$package" <<<"$depends_names"; then
-            echo "FAIL: $program needs $soname from $package, which Depends does not name" >&2
-            exit 1
-        fi
+        # "lib => path (address)", or "path (address)" for the dynamic loader.
+        path=$(ldd "$program" | awk -v lib="$soname" '
+            $1 == lib && $2 == "=>" { print $3 }
+            $1 ~ "/" lib "$" { print $1 }')
+        [ -n "$path" ] || fail "$program needs $soname, which ldd does not find"
+        package=$(owner_of "$path") ||
+            fail "$program needs $soname ($path), which no package owns"
+        grep -qxF "$package" <<<"$depends_names" ||
+            fail "$program needs $soname from $package, which Depends does not name"
     done
 done
 
-desktop-file-validate --no-hints /usr/share/applications/brimblewick.desktop
+# Hardened and stripped as Debian's own programs are (lintian checks the
+# fortified functions; these it does not all check).
+for program in "$games/brimblewick" "$games/brimblewick-text"; do
+    headers=$(readelf --wide --file-header --program-headers --dynamic --section-headers "$program")
+    grep -q 'Type: *DYN' <<<"$headers" && grep -q 'Flags: .*PIE' <<<"$headers" ||
+        fail "$program is no position-independent executable"
+    grep -q 'GNU_RELRO' <<<"$headers" || fail "$program has no read-only relocations"
+    grep -q '(FLAGS) *BIND_NOW' <<<"$headers" || fail "$program is not bound at start"
+    ! grep -q '\] \.comment ' <<<"$headers" || fail "$program has a .comment section"
+done
 
-tests/with-xvfb.sh "$game_test" /usr/games/brimblewick
+echo "--- lintian"
+# Errors, warnings and informational tags all fail; the report is shown
+# either way. (Run as root, lintian warns about that on standard error.)
+lintian --display-info --fail-on error,warning,info "$deb" 2> >(grep -v 'root privileges' >&2) ||
+    fail "lintian has findings"
 
-board=$(printf 'fq' | /usr/games/brimblewick-text)
-grep -qx 'Game Over!' <<<"$board" || {
-    echo "FAIL: the installed brimblewick-text did not play f and q: $board" >&2
-    exit 1
-}
-echo "The installed package works"
+echo "--- desktop-file-validate"
+report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
+[ -z "$report" ] || fail "desktop-file-validate: $report"
+
+echo "--- appstreamcli validate"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metadata"
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the installed tree"
+
+echo "--- manual pages"
+for program in brimblewick brimblewick-text; do
+    page=$root/usr/share/man/man6/$program.6.gz
+    [ -f "$page" ] || fail "no manual page for $program"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man warns about $program.6:"$'\n'"$warnings"
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null)
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' ENVIRONMENT FILES; do
+        grep -qx "$section" <<<"$text" || fail "$program.6 has no $section section"
+    done
+done
+text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/man6/brimblewick.6.gz")
+for variable in DISPLAY vblank_mode; do
+    grep -qw "$variable" <<<"$text" || fail "brimblewick.6 does not mention $variable"
+done
+
+echo "--- the unpacked game"
+tests/with-xvfb.sh "$game_test" "$games/brimblewick"
+tests/with-xvfb.sh tests/package/window_pairing_test.sh "$games/brimblewick" "$entry"
+
+echo "--- the unpacked brimblewick-text"
+board=$(printf 'fq' | "$games/brimblewick-text")
+grep -qx 'Game Over!' <<<"$board" ||
+    fail "the unpacked brimblewick-text did not play f and q: $board"
+version=$("$games/brimblewick-text" --version)
+[ "$version" = "brimblewick-text $(dpkg-deb --field "$deb" Version)" ] ||
+    fail "brimblewick-text --version says '$version', the package is $(dpkg-deb --field "$deb" Version)"
+
+echo "The package checks out"

@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <vector>
 
 namespace
@@ -123,7 +125,8 @@ TEST_F(LayerWindow, ClientAreaAndWhatTheWindowManagerIsTold)
 
         EXPECT_EQ(text_property(x, x_window, "WM_NAME"), caption);
         EXPECT_EQ(text_property(x, x_window, "_NET_WM_NAME"), caption);
-        EXPECT_EQ(text_property(x, x_window, "WM_CLASS"), std::string("Recorder\0Recorder\0", 18));
+        EXPECT_EQ(text_property(x, x_window, "WM_CLASS"),
+                  std::string("win32_window_test\0Win32_window_test\0", 36));
         EXPECT_EQ(long_property(x, x_window, "_NET_WM_PID"), std::vector<long>{getpid()});
 
         XSizeHints size;
@@ -159,6 +162,45 @@ TEST_F(LayerWindow, ClientAreaAndWhatTheWindowManagerIsTold)
         EXPECT_TRUE((hints->flags & InputHint) && hints->input);
         XFree(hints);
     }
+}
+
+// WM_CLASS names the program, as desktops need to pair the window with the
+// program's desktop entry, and is there before the window is first mapped;
+// the Win32 class name stays what Win32 code asks for.
+TEST_F(LayerWindow, WmClassNamesTheProgramAndGetClassNameTheWin32Class)
+{
+    struct Case {
+        const char *resource_name; // nullptr: not set
+        std::string wm_class;
+    } cases[] = {
+        {nullptr, std::string("win32_window_test\0Win32_window_test\0", 36)},
+        {"", std::string("win32_window_test\0Win32_window_test\0", 36)},
+        {"candy", std::string("candy\0Win32_window_test\0", 24)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.resource_name == nullptr ? "RESOURCE_NAME unset" : c.resource_name);
+        if (c.resource_name == nullptr)
+            unsetenv("RESOURCE_NAME");
+        else
+            setenv("RESOURCE_NAME", c.resource_name, 1);
+        if (hwnd != nullptr)
+            DestroyWindow(hwnd);
+        ASSERT_NE(create(game_style & ~WS_VISIBLE), nullptr);
+        Window w = test_support::find_window_by_name(x, caption);
+        ASSERT_NE(w, 0u);
+        EXPECT_FALSE(test_support::is_viewable(x, w));
+        EXPECT_EQ(text_property(x, w, "WM_CLASS"), c.wm_class);
+    }
+    unsetenv("RESOURCE_NAME");
+
+    char name[16];
+    EXPECT_EQ(GetClassNameA(hwnd, name, sizeof name), 8);
+    EXPECT_STREQ(name, "Recorder");
+    EXPECT_EQ(GetClassNameA(hwnd, name, 4), 3);
+    EXPECT_STREQ(name, "Rec");
+    DestroyWindow(hwnd);
+    EXPECT_EQ(GetClassNameA(hwnd, name, sizeof name), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
 TEST_F(LayerWindow, AnExposedWindowIsPaintedOnceThroughTheDefaultProcedure)

@@ -72,5 +72,8 @@ int main(int argc, char **argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(&__executable_start);
-    return WinMain(instance, nullptr, command_line_after_program_name(argc, argv), SW_SHOWDEFAULT);
+    // Held for the life of the process, as Windows holds a program's command
+    // line: the static keeps it reachable, so no leak checker counts it.
+    static char *command_line = command_line_after_program_name(argc, argv);
+    return WinMain(instance, nullptr, command_line, SW_SHOWDEFAULT);
 }

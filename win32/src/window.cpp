@@ -1,4 +1,4 @@
-// CreateWindowExA, DestroyWindow, IsWindow and GetClientRect. The X window
+// CreateWindowExA, DestroyWindow, IsWindow, GetClientRect and GetClassNameA. The X window
 // is the client area; the caption and frame around it are the fixed metrics
 // of non_client_metrics.h.
 #include "last_error.h"
@@ -11,6 +11,7 @@
 #include "x11_window_hints.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -179,4 +180,20 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect)
     }
     *rect = RECT{0, 0, w->client_width, w->client_height};
     return TRUE;
+}
+
+// The name of the window's Win32 class, as it was registered, cut to fit the
+// buffer; the length copied, without the terminating zero.
+int WINAPI GetClassNameA(HWND hwnd, LPSTR buffer, int size)
+{
+    Win32Window *w = window_from_handle(hwnd);
+    if (w == nullptr || buffer == nullptr || size <= 0) {
+        SetLastError(w == nullptr ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const size_t length =
+        std::min(std::strlen(w->window_class->name), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, w->window_class->name, length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
 }

@@ -3,6 +3,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <cctype>
+#include <cerrno> // program_invocation_short_name
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -48,6 +51,29 @@ void set_caption(const X11Display &x, Window window, const char *caption)
     XChangeProperty(x.display, window, x.atoms.net_wm_name, x.atoms.utf8_string, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(utf8.data()),
                     static_cast<int>(utf8.size()));
+}
+
+// WM_CLASS as X programs set it, so that desktops pair the window with the
+// program's desktop entry: the instance is RESOURCE_NAME when set, else the
+// program's file name (argv[0] without its directory, which the C library
+// keeps for every program, whoever wrote its main); the class is that file
+// name capitalised. A program run under an empty name keeps the Win32 class
+// name for both.
+void set_class_hint(const X11Display &x, Window window, const char *win32_class_name)
+{
+    std::string program = program_invocation_short_name;
+    if (program.empty())
+        program = win32_class_name;
+    const char *resource_name = std::getenv("RESOURCE_NAME");
+    std::string instance = resource_name != nullptr && *resource_name ? resource_name : program;
+    std::string class_name = program;
+    if (!class_name.empty())
+        class_name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(class_name[0])));
+
+    XClassHint class_hint;
+    class_hint.res_name = instance.data();
+    class_hint.res_class = class_name.data();
+    XSetClassHint(x.display, window, &class_hint);
 }
 
 void set_size_hints(const X11Display &x, Window window, const WindowManagerRequest &r)
@@ -120,10 +146,7 @@ void set_window_manager_hints(const X11Display &x, Window window, const WindowMa
 {
     set_caption(x, window, r.caption);
 
-    XClassHint class_hint;
-    class_hint.res_name = const_cast<char *>(r.class_name);
-    class_hint.res_class = const_cast<char *>(r.class_name);
-    XSetClassHint(x.display, window, &class_hint);
+    set_class_hint(x, window, r.class_name);
 
     set_size_hints(x, window, r);
 

@@ -7,8 +7,8 @@
 #include <windows.h>
 
 struct WindowManagerRequest {
-    const char *caption; // in the ANSI code page, taken as Latin-1
-    const char *class_name;
+    const char *caption;    // in the ANSI code page, taken as Latin-1
+    const char *class_name; // the Win32 class; WM_CLASS is the program's own
     DWORD style;
     int x, y;            // outer position, caption and frame included
     bool position_given; // false for CW_USEDEFAULT
