@@ -43,12 +43,15 @@ WINDOWS_BUILD_PACKAGES=(
     librsvg2-bin icoutils
 )
 
-# The windows test stage: the cross-build, and Wine to run the 64-bit .exe.
-# Only the 64-bit Wine: the 32-bit one needs i386 packages that would
-# upgrade the base system's.
+# The windows test stage: the cross-build, Wine to run the 64-bit .exe, git
+# for the reproducibility check's clones, and xmllint (libxml2-utils) for the
+# manifest. Only the 64-bit Wine: the 32-bit one needs i386 packages that
+# would upgrade the base system's, so the tests unpack a private one
+# (scripts/windows-wine.sh).
 WINDOWS_PACKAGES=(
     "${WINDOWS_BUILD_PACKAGES[@]}"
     wine wine64
+    git libxml2-utils
 )
 
 # Installs every named package that is not installed yet, through sudo when
