@@ -132,7 +132,8 @@ wine32_program() (
         -o Dir::Cache="$apt/cache" -o Dir::Log="$apt/log"
         -o APT::Architecture=i386 -o APT::Architectures::=i386 -o APT::Architectures::="$host"
     )
-    "${private_apt[@]}" update >>"$log" 2>&1 ||
+    # apt-get update warns, and still succeeds, when a source cannot be read.
+    "${private_apt[@]}" update >>"$log" 2>&1 && compgen -G "$apt/state/lists/*binary-i386_Packages*" >/dev/null ||
         fail "the Debian mirror could not be reached for the i386 package lists"
     "${private_apt[@]}" install --download-only -y --no-install-recommends \
         "${WINE32_PACKAGES[@]}" >>"$log" 2>&1 ||
