@@ -16,7 +16,8 @@
 # out below. The system's packages and architectures are not touched.
 #
 # Making either takes the cache's lock, so that test runs side by side share
-# them; both are made aside and moved into place whole, or removed again.
+# them; the Wine is made aside and moved into place whole, and a prefix that
+# cannot be made is removed again.
 
 source "$(dirname "${BASH_SOURCE[0]}")/windows-glut.sh"
 
@@ -53,6 +54,9 @@ wine_prefix() (
         return 0
     fi
 
+    # Not while a test plays in it (tests/windows/with-wine.sh holds this).
+    exec 8>"$prefix.lock"
+    flock 8
     # No Mono or Gecko: the game needs neither, and Wine would otherwise
     # offer to download them.
     rm -rf "$prefix"
@@ -63,7 +67,7 @@ wine_prefix() (
             "$wine" reg add 'HKCU\Control Panel\Desktop\WindowMetrics' \
                 /v CaptionHeight /t REG_SZ /d "$WINE_CAPTION_HEIGHT" /f &&
             "$(wine_server_of "$wine")" --wait
-    } >"$log" 2>&1; then
+    } >"$log" 2>&1 8>&- 9>&-; then
         echo "test: creating the Wine prefix $prefix failed:" >&2
         cat "$log" >&2
         rm -rf "$prefix"
@@ -133,8 +137,10 @@ wine32_program() (
         -o APT::Architecture=i386 -o APT::Architectures::=i386 -o APT::Architectures::="$host"
     )
     # apt-get update warns, and still succeeds, when a source cannot be read.
-    "${private_apt[@]}" update >>"$log" 2>&1 && compgen -G "$apt/state/lists/*binary-i386_Packages*" >/dev/null ||
+    if ! "${private_apt[@]}" update >>"$log" 2>&1 ||
+        ! compgen -G "$apt/state/lists/*binary-i386_Packages*" >/dev/null; then
         fail "the Debian mirror could not be reached for the i386 package lists"
+    fi
     "${private_apt[@]}" install --download-only -y --no-install-recommends \
         "${WINE32_PACKAGES[@]}" >>"$log" 2>&1 ||
         fail "wine32 and its i386 libraries could not be downloaded (network, or space in $WINDOWS_CACHE)"

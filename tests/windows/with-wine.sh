@@ -3,6 +3,9 @@
 # BRIMBLEWICK_COMMAND runs EXE with the Wine program WINE in the Wine prefix
 # PREFIX, Wine's own diagnostics are off, and the prefix's Wine server is
 # stopped afterwards so that nothing of Wine outlives the test's X display.
+# The test holds the prefix's lock (PREFIX.lock) meanwhile: a test run
+# beside it that uses the same prefix waits, rather than having its Wine
+# server stopped under it.
 # WINE is wine (the system's) or the path of another Wine's wine program,
 # with its wineserver beside it.
 #
@@ -22,11 +25,14 @@ if [ ! -f "$2/system.reg" ]; then
     echo "with-wine: $2 is no Wine prefix" >&2
     exit 2
 fi
+exec 8>"$2.lock"
+flock 8
 export WINEPREFIX=$2 WINEDEBUG=-all
 export BRIMBLEWICK_COMMAND="$wine $3"
 shift 3
 
-"$@"
+# The lock stays with this script, not with the Wine processes.
+"$@" 8>&-
 status=$?
 "$wineserver" --kill 2>/dev/null
 exit $status
