@@ -63,14 +63,22 @@ wine_prefix() (
     local log="$prefix.log"
     if ! {
         export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-        "$wine" wineboot --init &&
+        # A Wine that cannot start may wait in its debugger instead of failing.
+        timeout 300 "$wine" wineboot --init &&
             "$wine" reg add 'HKCU\Control Panel\Desktop\WindowMetrics' \
                 /v CaptionHeight /t REG_SZ /d "$WINE_CAPTION_HEIGHT" /f &&
             "$(wine_server_of "$wine")" --wait
     } >"$log" 2>&1 8>&- 9>&-; then
         echo "test: creating the Wine prefix $prefix failed:" >&2
         cat "$log" >&2
+        WINEPREFIX="$prefix" "$(wine_server_of "$wine")" --kill 2>/dev/null
         rm -rf "$prefix"
+        # A private Wine that cannot make a prefix is made afresh next time.
+        if [ "$wine" = "$WINDOWS_CACHE/wine32/bin/wine" ]; then
+            rm -rf "$WINDOWS_CACHE/wine32"
+            echo "test: the private 32-bit Wine is removed; run './test.sh windows' again" \
+                "to make it afresh" >&2
+        fi
         return 1
     fi
     echo "$stamp" >"$prefix/BRIMBLEWICK"
