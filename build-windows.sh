@@ -6,9 +6,15 @@
 #
 # Gives OUTPUT_DIR/i686/brimblewick.exe and OUTPUT_DIR/x86_64/brimblewick.exe
 # (OUTPUT_DIR is build-windows by default): GUI programs that need nothing
-# but the system's own DLLs. Installs the mingw-w64 compilers when they are
-# missing; freeglut's Debian source package is fetched and cross-built once,
-# into ${XDG_CACHE_HOME:-~/.cache}/brimblewick.
+# but the system's own DLLs. Beside them, the release ZIPs
+# OUTPUT_DIR/brimblewick-VERSION-windows-i686.zip and ...-x86_64.zip, each
+# with the stripped program, a README.txt and the licences. Installs the
+# mingw-w64 compilers when they are missing; freeglut's Debian source package
+# is fetched and cross-built once, into ${XDG_CACHE_HOME:-~/.cache}/brimblewick.
+#
+# The build is reproducible: the same sources give the same bytes. Times
+# written into the ZIPs and the stripped programs are SOURCE_DATE_EPOCH,
+# which defaults to the time of the sources' last commit.
 set -euo pipefail
 shopt -s inherit_errexit
 BRIMBLEWICK_ROOT=$(cd "$(dirname "$0")" && pwd)
@@ -23,17 +29,35 @@ output=$(realpath -m "${1:-$BRIMBLEWICK_ROOT/build-windows}")
 
 ensure_packages cmake make "${WINDOWS_BUILD_PACKAGES[@]}"
 
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] &&
+    SOURCE_DATE_EPOCH=$(git -C "$BRIMBLEWICK_ROOT" log -1 --format=%ct 2>/dev/null); then
+    export SOURCE_DATE_EPOCH
+fi
+
 # One build at a time fills the cache.
 mkdir -p "$WINDOWS_CACHE"
 exec 9>"$WINDOWS_CACHE/lock"
 flock 9
 
+glut_source=$(glut_source)
+zips=()
 for arch in i686 x86_64; do
     echo "=== brimblewick.exe for $arch ==="
     glut=$(glut_build "$arch")
     cmake -S "$BRIMBLEWICK_ROOT" -B "$output/$arch" \
         -DCMAKE_TOOLCHAIN_FILE="$BRIMBLEWICK_ROOT/cmake/mingw-w64-$arch.cmake" \
-        -DFreeGLUT_DIR="$glut" -DBUILD_TESTING=OFF
+        -DFreeGLUT_DIR="$glut" -DBRIMBLEWICK_GLUT_LICENSE="$glut_source/COPYING" \
+        -DBUILD_TESTING=OFF
     cmake --build "$output/$arch" --parallel "$(nproc)" --target brimblewick
+    # The release ZIP, made afresh from the staged files each time.
+    rm -rf "$output/$arch/_CPack_Packages" "$output/$arch"/brimblewick-*.zip
+    (cd "$output/$arch" && cpack -G ZIP >cpack.log) || {
+        cat "$output/$arch/cpack.log" >&2
+        exit 1
+    }
+    zip=$(cd "$output/$arch" && echo brimblewick-*-windows-"$arch".zip)
+    mv "$output/$arch/$zip" "$output/$zip"
+    zips+=("$output/$zip")
 done
 echo "Built $output/i686/brimblewick.exe and $output/x86_64/brimblewick.exe"
+echo "Release ZIPs: ${zips[*]}"

@@ -16,9 +16,11 @@
 #              clones of the last commit and checks that they give the same
 #              package, byte for byte
 #   windows    the Windows build under Wine (about 1 GiB of packages the
-#              first time): cross-builds both .exe files with
-#              build-windows.sh, plays the 64-bit one through the end-to-end
-#              tests, and plays the same script on it and on the Linux build
+#              first time, and a private 32-bit Wine of 1.5 GiB in the cache):
+#              cross-builds both .exe files and ZIPs with build-windows.sh,
+#              checks the ZIPs, plays each .exe through the end-to-end tests,
+#              plays the same script on each and on the Linux build, and
+#              builds two clean clones to the same bytes
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -55,14 +57,18 @@ stage_package() {
 stage_windows() {
     ensure_packages "${WINDOWS_PACKAGES[@]}"
     ./build-windows.sh build-windows
-    local prefix
-    prefix=$(source scripts/windows-wine.sh && wine_prefix)
+    local wine32 prefix32 prefix64
+    wine32=$(source scripts/windows-wine.sh && wine32_program)
+    prefix32=$(source scripts/windows-wine.sh && wine_prefix "$wine32")
+    prefix64=$(source scripts/windows-wine.sh && wine_prefix wine)
     cmake -S . -B build-windows/linux -DBUILD_TESTING=ON \
-        -DBRIMBLEWICK_WINDOWS_EXE="$PWD/build-windows/x86_64/brimblewick.exe" \
-        -DBRIMBLEWICK_WINE_PREFIX="$prefix"
+        -DBRIMBLEWICK_WINDOWS_EXE_i686="$PWD/build-windows/i686/brimblewick.exe" \
+        -DBRIMBLEWICK_WINE_i686="$wine32" -DBRIMBLEWICK_WINE_PREFIX_i686="$prefix32" \
+        -DBRIMBLEWICK_WINDOWS_EXE_x86_64="$PWD/build-windows/x86_64/brimblewick.exe" \
+        -DBRIMBLEWICK_WINE_x86_64=wine -DBRIMBLEWICK_WINE_PREFIX_x86_64="$prefix64"
     cmake --build build-windows/linux --parallel "$jobs" \
         --target brimblewick game_e2e_test platform_comparison_test
-    ctest --test-dir build-windows/linux --output-on-failure --no-tests=error \
+    ctest --test-dir build-windows/linux --output-on-failure --no-tests=error --parallel "$jobs" \
         --label-regex '^windows$'
 }
 

@@ -12,14 +12,16 @@
 
 WINDOWS_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/brimblewick"
 
-# glut_debian_source_entries DIR: writes a deb-src entry for every configured
-# apt source whose archive calls itself Debian, copied from the system's own
-# entry (so signing keys and options carry over) with only its type changed:
-# one-line entries to DIR/sources.list, stanzas to
-# DIR/sources.list.d/debian-src.sources. apt names each source by file and
-# line (one-line .list files) or by file and stanza (.sources files).
+# glut_debian_source_entries DIR [TYPE]: writes an entry of TYPE (deb-src
+# unless given; deb for binary packages) for every configured apt source
+# whose archive calls itself Debian, copied from the system's own entry (so
+# signing keys and options carry over) with only its type changed, and any
+# architecture limit of a stanza dropped: one-line entries to
+# DIR/sources.list, stanzas to DIR/sources.list.d/debian-src.sources. apt
+# names each source by file and line (one-line .list files) or by file and
+# stanza (.sources files).
 glut_debian_source_entries() {
-    local dir=$1 entry file number
+    local dir=$1 type=${2:-deb-src} entry file number
     : >"$dir/sources.list"
     : >"$dir/sources.list.d/debian-src.sources"
     apt-get indextargets --format '$(ORIGIN) $(TARGET_OF) $(SOURCESENTRY)' |
@@ -31,16 +33,16 @@ glut_debian_source_entries() {
             *.sources)
                 # Stanzas are runs of lines between blank ones; a run of
                 # comments alone is no stanza.
-                awk -v want="$number" '
+                awk -v want="$number" -v type="$type" '
                     /^[ \t]*$/ { if (content) n++; content = 0; next }
                     !/^#/ && !content { content = 1; stanza = n + 1 }
-                    content && stanza == want {
-                        if (tolower($1) == "types:") print "Types: deb-src"; else print
+                    content && stanza == want && tolower($1) != "architectures:" {
+                        if (tolower($1) == "types:") print "Types: " type; else print
                     }
                     END { print "" }' "$file" >>"$dir/sources.list.d/debian-src.sources"
                 ;;
             *)
-                sed -n "${number}s/^[ \t]*deb[ \t]/deb-src /p" "$file" >>"$dir/sources.list"
+                sed -n "${number}s/^[ \t]*deb[ \t]/$type /p" "$file" >>"$dir/sources.list"
                 ;;
             esac
         done

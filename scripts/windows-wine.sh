@@ -1,7 +1,25 @@
-# The Wine prefix the Windows build's tests run the game in, kept in the
-# user's cache. Sourced by test.sh.
+# The Wines the Windows build's tests run the game in, and their prefixes,
+# kept in the user's cache. Sourced by test.sh.
+#
+#   wine_prefix [WINE]   the prefix of the Wine program WINE (default: the
+#                        system's 64-bit wine), made once
+#   wine32_program       a private 32-bit Wine, made once; prints its wine
+#
+# Debian's 32-bit Wine (wine32) cannot be installed without adding the i386
+# architecture to the system, which would upgrade its base packages; and the
+# 64-bit Wine alone does not run 32-bit GUI or OpenGL programs (its WoW64
+# mode in Wine 8 fails, and still exits 0). So the 32-bit Wine is unpacked
+# privately: a private apt configuration, with its own state, an empty dpkg
+# status and architecture i386, downloads wine32 and every package it needs
+# from the system's own Debian sources, and dpkg -x unpacks them into
+# $WINDOWS_CACHE/wine32, with the steps an installation would do written
+# out below. The system's packages and architectures are not touched.
+#
+# Making either takes the cache's lock, so that test runs side by side share
+# them; the Wine is made aside and moved into place whole, and a prefix that
+# cannot be made is removed again.
 
-WINDOWS_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/brimblewick"
+source "$(dirname "${BASH_SOURCE[0]}")/windows-glut.sh"
 
 # The caption height Wine is given, in pixels. Wine draws a caption one
 # pixel taller than this setting (its default of 18 gives 19 pixels), so 31
@@ -10,31 +28,191 @@ WINDOWS_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/brimblewick"
 # layer, and the board is drawn at the same size on both.
 WINE_CAPTION_HEIGHT=31
 
-# Creates the prefix unless it is there already, and prints its directory.
-wine_prefix() {
-    local prefix="$WINDOWS_CACHE/wine-prefix"
-    local stamp="$(wine --version 2>/dev/null) CaptionHeight=$WINE_CAPTION_HEIGHT"
+# The i386 packages of the private 32-bit Wine (not installed: unpacked).
+# wine32 needs the libraries that Wine loads at run time (OpenGL with Mesa's
+# drivers, the X extensions) only as recommendations, so they are named.
+WINE32_PACKAGES=(
+    wine32
+    libgl1 libgl1-mesa-dri
+    libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2 libxrender1 libxxf86vm1
+)
+
+# Creates the prefix of the Wine program WINE (default wine) unless it is
+# there already, and prints its directory: wine-prefix for the system's
+# Wine, wine32-prefix for the private 32-bit one.
+wine_prefix() (
+    local wine=${1:-wine} prefix="$WINDOWS_CACHE/wine-prefix"
+    [ "$wine" = wine ] || prefix="$WINDOWS_CACHE/wine32-prefix"
+    mkdir -p "$WINDOWS_CACHE"
+    exec 9>"$WINDOWS_CACHE/lock"
+    flock 9
+
+    local stamp
+    stamp="$("$wine" --version 2>/dev/null) CaptionHeight=$WINE_CAPTION_HEIGHT"
     if [ "$(cat "$prefix/BRIMBLEWICK" 2>/dev/null)" = "$stamp" ]; then
         echo "$prefix"
         return 0
     fi
 
+    # Not while a test plays in it (tests/windows/with-wine.sh holds this).
+    exec 8>"$prefix.lock"
+    flock 8
     # No Mono or Gecko: the game needs neither, and Wine would otherwise
     # offer to download them.
     rm -rf "$prefix"
-    mkdir -p "$WINDOWS_CACHE"
+    local log="$prefix.log"
     if ! {
         export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-        wineboot --init &&
-            wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' \
+        # A Wine that cannot start may wait in its debugger instead of failing.
+        timeout 300 "$wine" wineboot --init &&
+            "$wine" reg add 'HKCU\Control Panel\Desktop\WindowMetrics' \
                 /v CaptionHeight /t REG_SZ /d "$WINE_CAPTION_HEIGHT" /f &&
-            wineserver --wait
-    } >"$WINDOWS_CACHE/wine-prefix.log" 2>&1; then
-        echo "test: creating the Wine prefix failed:" >&2
-        cat "$WINDOWS_CACHE/wine-prefix.log" >&2
+            "$(wine_server_of "$wine")" --wait
+    } >"$log" 2>&1 8>&- 9>&-; then
+        echo "test: creating the Wine prefix $prefix failed:" >&2
+        cat "$log" >&2
+        WINEPREFIX="$prefix" "$(wine_server_of "$wine")" --kill 2>/dev/null
         rm -rf "$prefix"
+        # A private Wine that cannot make a prefix is made afresh next time.
+        if [ "$wine" = "$WINDOWS_CACHE/wine32/bin/wine" ]; then
+            rm -rf "$WINDOWS_CACHE/wine32"
+            echo "test: the private 32-bit Wine is removed; run './test.sh windows' again" \
+                "to make it afresh" >&2
+        fi
         return 1
     fi
     echo "$stamp" >"$prefix/BRIMBLEWICK"
     echo "$prefix"
+)
+
+# wine_server_of WINE: the wineserver that goes with the Wine program WINE.
+wine_server_of() {
+    case "$1" in
+    */*) echo "$(dirname "$1")/wineserver" ;;
+    *) echo wineserver ;;
+    esac
 }
+
+# Makes the private 32-bit Wine unless it is there already, and prints the
+# path of its wine program. On failure it says in one line what is missing
+# and how to try again (the details are in $WINDOWS_CACHE/wine32.log), and
+# leaves nothing half made.
+wine32_program() (
+    local root="$WINDOWS_CACHE/wine32"
+    local stamp="${WINE32_PACKAGES[*]} in $root"
+    mkdir -p "$WINDOWS_CACHE"
+    exec 9>"$WINDOWS_CACHE/lock"
+    flock 9
+    if [ "$(cat "$root/BRIMBLEWICK" 2>/dev/null)" = "$stamp" ]; then
+        echo "$root/bin/wine"
+        return 0
+    fi
+
+    local host
+    host=$(dpkg --print-architecture)
+    if [ "$host" != amd64 ]; then
+        echo "test: the private 32-bit Wine runs on amd64 machines only, not $host" >&2
+        return 1
+    fi
+
+    local work log="$WINDOWS_CACHE/wine32.log" retry="then run './test.sh windows' again"
+    # What an interrupted run left is removed; this run's is, whatever happens.
+    rm -rf "$WINDOWS_CACHE"/wine32.??????
+    work=$(mktemp -d "$WINDOWS_CACHE/wine32.XXXXXX") ||
+        { echo "test: no room for the private 32-bit Wine in $WINDOWS_CACHE; $retry" >&2; exit 1; }
+    trap 'rm -rf "$work"' EXIT
+    fail() {
+        echo "test: could not make the private 32-bit Wine: $1; $retry (details: $log)" >&2
+        rm -rf "$work"
+        exit 1
+    }
+    echo "Making the private 32-bit Wine in $root (about 190 MB to download)" >&2
+    : >"$log"
+
+    local apt="$work/apt" files="$work/root"
+    mkdir -p "$apt/sources.list.d" "$apt/state/lists/partial" "$apt/cache/archives/partial" \
+        "$apt/log" "$files"
+    : >"$apt/status"
+    glut_debian_source_entries "$apt" deb
+    cat "$apt/sources.list" "$apt/sources.list.d/debian-src.sources" | grep -q '^[^#]' ||
+        fail "apt knows no Debian package source (has 'apt-get update' been run?)"
+    local private_apt=(
+        apt-get -q
+        -o Dir::Etc::sourcelist="$apt/sources.list"
+        -o Dir::Etc::sourceparts="$apt/sources.list.d"
+        -o Dir::State="$apt/state" -o Dir::State::status="$apt/status"
+        -o Dir::Cache="$apt/cache" -o Dir::Log="$apt/log"
+        -o APT::Architecture=i386 -o APT::Architectures::=i386 -o APT::Architectures::="$host"
+    )
+    # apt-get update warns, and still succeeds, when a source cannot be read.
+    if ! "${private_apt[@]}" update >>"$log" 2>&1 ||
+        ! compgen -G "$apt/state/lists/*binary-i386_Packages*" >/dev/null; then
+        fail "the Debian mirror could not be reached for the i386 package lists"
+    fi
+    "${private_apt[@]}" install --download-only -y --no-install-recommends \
+        "${WINE32_PACKAGES[@]}" >>"$log" 2>&1 ||
+        fail "wine32 and its i386 libraries could not be downloaded (network, or space in $WINDOWS_CACHE)"
+    # patchelf, of the machine's own architecture, points the unpacked
+    # programs at the unpacked loader; it is unpacked too, not installed.
+    (cd "$apt/cache/archives" && "${private_apt[@]}" download "patchelf:$host") >>"$log" 2>&1 ||
+        fail "patchelf could not be downloaded"
+
+    local deb
+    for deb in "$apt/cache/archives"/*.deb; do
+        dpkg -x "$deb" "$files" 2>>"$log" ||
+            fail "unpacking $(basename "$deb") failed (space in $WINDOWS_CACHE?)"
+    done
+    # Nothing of these is used: documentation and translations.
+    rm -rf "$files/usr/share/doc" "$files/usr/share/man" "$files/usr/share/locale"
+
+    # What installing would have done. The programs of the 32-bit Wine load
+    # the unpacked i386 C library's loader, at the place the folder will
+    # have once it is moved into place.
+    local loader="$root/lib/i386-linux-gnu/ld-linux.so.2" program
+    for program in wine wineserver32; do
+        "$files/usr/bin/patchelf" --set-interpreter "$loader" "$files/usr/lib/wine/$program" \
+            2>>"$log" || fail "patchelf could not change $program"
+    done
+    # libwine's install script turns the zlib DLL of libz-mingw-w64 into a
+    # Wine builtin DLL: the PE file with Wine's builtin signature at offset
+    # 64. Without it Wine cannot load kernel32.dll.
+    local zlib="$files/usr/i686-w64-mingw32/lib/zlib1.dll"
+    [ -f "$zlib" ] || fail "the unpacked packages have no $zlib"
+    {
+        head -c 64 "$zlib"
+        printf 'Wine builtin DLL'
+        head -c 16 /dev/zero
+        tail -c +97 "$zlib"
+    } >"$files/usr/lib/i386-linux-gnu/wine/i386-windows/zlib1.dll" ||
+        fail "the zlib DLL could not be written"
+
+    # wine and wineserver, with the private libraries, Mesa's drivers and
+    # wineserver, for 32-bit prefixes.
+    mkdir -p "$files/bin"
+    local name target
+    for name in wine wineserver; do
+        target=$name
+        [ "$name" = wine ] || target=wineserver32
+        cat >"$files/bin/$name" <<EOF
+#!/bin/sh
+# The private 32-bit $name (made by Brimblewick's test.sh).
+root="$root"
+export LD_LIBRARY_PATH="\$root/lib/i386-linux-gnu:\$root/usr/lib/i386-linux-gnu"
+export LIBGL_DRIVERS_PATH="\$root/usr/lib/i386-linux-gnu/dri"
+export WINEARCH=win32 WINESERVER="\$root/usr/lib/wine/wineserver32"
+exec "\$root/usr/lib/wine/$target" "\$@"
+EOF
+        chmod +x "$files/bin/$name"
+    done
+    echo "$stamp" >"$files/BRIMBLEWICK"
+
+    rm -rf "$root"
+    mv "$files" "$root" || fail "moving it into $root failed"
+    # The unpacked Wine must start; a prefix is made with it next.
+    if ! "$root/bin/wine" --version >>"$log" 2>&1; then
+        rm -rf "$root"
+        echo "test: the private 32-bit Wine does not start; $retry (details: $log)" >&2
+        exit 1
+    fi
+    echo "$root/bin/wine"
+)

@@ -1,25 +1,38 @@
 #!/usr/bin/env bash
 # Runs a test command against the Windows build of the game under Wine:
-# BRIMBLEWICK_COMMAND runs EXE in the Wine prefix PREFIX, Wine's own
-# diagnostics are off, and the prefix's Wine server is stopped afterwards so
-# that nothing of Wine outlives the test's X display.
+# BRIMBLEWICK_COMMAND runs EXE with the Wine program WINE in the Wine prefix
+# PREFIX, Wine's own diagnostics are off, and the prefix's Wine server is
+# stopped afterwards so that nothing of Wine outlives the test's X display.
+# The test holds the prefix's lock (PREFIX.lock) meanwhile: a test run
+# beside it that uses the same prefix waits, rather than having its Wine
+# server stopped under it.
+# WINE is wine (the system's) or the path of another Wine's wine program,
+# with its wineserver beside it.
 #
-#   tests/windows/with-wine.sh PREFIX EXE COMMAND [ARG...]
+#   tests/windows/with-wine.sh WINE PREFIX EXE COMMAND [ARG...]
 set -u
 
-if [ $# -lt 3 ]; then
-    echo "usage: $0 PREFIX EXE COMMAND [ARG...]" >&2
+if [ $# -lt 4 ]; then
+    echo "usage: $0 WINE PREFIX EXE COMMAND [ARG...]" >&2
     exit 2
 fi
-if [ ! -f "$1/system.reg" ]; then
-    echo "with-wine: $1 is no Wine prefix" >&2
+wine=$1
+case "$wine" in
+*/*) wineserver=$(dirname "$wine")/wineserver ;;
+*) wineserver=wineserver ;;
+esac
+if [ ! -f "$2/system.reg" ]; then
+    echo "with-wine: $2 is no Wine prefix" >&2
     exit 2
 fi
-export WINEPREFIX=$1 WINEDEBUG=-all
-export BRIMBLEWICK_COMMAND="wine $2"
-shift 2
+exec 8>"$2.lock"
+flock 8
+export WINEPREFIX=$2 WINEDEBUG=-all
+export BRIMBLEWICK_COMMAND="$wine $3"
+shift 3
 
-"$@"
+# The lock stays with this script, not with the Wine processes.
+"$@" 8>&-
 status=$?
-wineserver --kill 2>/dev/null
+"$wineserver" --kill 2>/dev/null
 exit $status

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# What a Windows user downloads: the release ZIP holds one folder named as
+# the ZIP, with exactly the program, README.txt and the two licences, in name
+# order; the program is stripped and carries its file icon at 16 to 256
+# pixels, version information with the project's version and names, and its
+# manifest (as invoker, Windows 7 to 11, DPI-unaware, no common controls).
+#
+#   tests/windows/release_test.sh ZIP VERSION
+set -u
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 ZIP VERSION" >&2
+    exit 2
+fi
+zip=$1 version=$2
+top=$(basename "$zip" .zip)
+case "$top" in
+*-i686) triplet=i686-w64-mingw32 ;;
+*-x86_64) triplet=x86_64-w64-mingw32 ;;
+*) echo "release_test: $zip names no architecture" >&2; exit 2 ;;
+esac
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+expected="$top/LICENSE-freeglut.txt
+$top/LICENSE.txt
+$top/README.txt
+$top/brimblewick.exe"
+listed=$(unzip -Z1 "$zip") || { echo "FAIL: $zip is no ZIP" >&2; exit 1; }
+[ "$listed" = "$expected" ] || fail "the ZIP holds, in this order:"$'\n'"$listed"
+unzip -q "$zip" -d "$dir"
+exe="$dir/$top/brimblewick.exe"
+
+# Stripped: no debug sections, no symbols.
+if "$triplet-objdump" -h "$exe" | grep -q '\.debug'; then
+    fail "brimblewick.exe has debug sections"
+fi
+if "$triplet-objdump" -f "$exe" | grep -qE 'HAS_SYMS|HAS_DEBUG'; then
+    fail "brimblewick.exe has symbols"
+fi
+
+# Icons (3), the icon group (14), the version (16) and the manifest (24).
+resources=$(wrestool -l "$exe")
+for type in 3 14 16 24; do
+    grep -q -- "--type=$type " <<<"$resources" || fail "no resource of type $type"
+done
+wrestool -x --type=14 "$exe" >"$dir/icon.ico"
+sizes=$(icotool -l "$dir/icon.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | tr '\n' ' ')
+[ "$sizes" = "16 24 32 48 64 256 " ] || fail "the file icon has the sizes '$sizes'"
+
+# The version block: its texts (UTF-16, read here without the zero bytes)
+# and the numbers of its fixed part, which follow the signature 0xFEEF04BD.
+wrestool -x --raw --type=16 "$exe" >"$dir/version.bin"
+texts=$(tr -d '\0' <"$dir/version.bin")
+for pair in "ProductName:Brimblewick" "FileVersion:$version" "ProductVersion:$version" \
+    "OriginalFilename:brimblewick.exe" "LegalCopyright:Copyright" "FileDescription:A"; do
+    grep -qa "${pair%%:*}${pair#*:}" <<<"$texts" || fail "the version block lacks ${pair%%:*} ${pair#*:}"
+done
+IFS=. read -r major minor patch <<<"$version"
+fixed=$(od -An -tx4 -w4 -v "$dir/version.bin" | tr -d ' ' | grep -A4 '^feef04bd$' | tr '\n' ' ')
+want=$(printf 'feef04bd 00010000 %08x %08x ' $(((major << 16) | minor)) $((patch << 16)))
+[ "${fixed:0:${#want}}" = "$want" ] || fail "the fixed version part is '$fixed', not '$want'"
+
+manifest=$(wrestool -x --raw --type=24 --name=1 "$exe")
+for text in 'level="asInvoker"' '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}' \
+    '{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}' '{1f676c76-80e1-4239-95bb-83d0f6d0da78}' \
+    '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' '>false</dpiAware>'; do
+    grep -qF -- "$text" <<<"$manifest" || fail "the manifest lacks $text"
+done
+if grep -qi 'Common-Controls' <<<"$manifest"; then
+    fail "the manifest asks for the common controls"
+fi
+if command -v xmllint >/dev/null && ! xmllint --noout - <<<"$manifest"; then
+    fail "the manifest is no well-formed XML"
+fi
+
+grep -q "^Brimblewick $version for .* Windows" "$dir/$top/README.txt" ||
+    fail "README.txt does not start with the program's name and version"
+grep -q $'\r$' "$dir/$top/README.txt" || fail "README.txt has no Windows line ends"
+grep -q '^MIT License' "$dir/$top/LICENSE.txt" || fail "LICENSE.txt is not the game's licence"
+grep -qi 'freeglut' "$dir/$top/LICENSE-freeglut.txt" || fail "LICENSE-freeglut.txt is not freeglut's"
+
+if [ $failures -ne 0 ]; then
+    echo "$failures failure(s) in $zip" >&2
+    exit 1
+fi
+echo "$zip: as a release should be"
