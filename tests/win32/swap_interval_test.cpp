@@ -133,8 +133,8 @@ TEST_F(SwapInterval, VblankModeZeroTurnsPacingOff)
 
 bool lists(const char *extensions, const std::string &name)
 {
-    return extensions != nullptr && (" " + std::string(extensions) + " ").find(" " + name + " ") !=
-                                        std::string::npos;
+    return extensions != nullptr &&
+           (" " + std::string(extensions) + " ").find(" " + name + " ") != std::string::npos;
 }
 
 TEST_F(SwapInterval, SwapControlIsFoundByNameWithACurrentContext)
