@@ -38,6 +38,9 @@ char *command_line_after_program_name(int argc, char **argv)
     return line;
 }
 
+// The command line lives as long as the process, as on Windows.
+char *command_line = nullptr;
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -47,5 +50,6 @@ int main(int argc, char **argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(&__executable_start);
-    return WinMain(instance, nullptr, command_line_after_program_name(argc, argv), SW_SHOWDEFAULT);
+    command_line = command_line_after_program_name(argc, argv);
+    return WinMain(instance, nullptr, command_line, SW_SHOWDEFAULT);
 }
