@@ -144,9 +144,8 @@ class Run
     bool wait_for_swaps(long count, double seconds = 20)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
-            return static_cast<long>(swaps_.size()) >= count;
-        });
+        return changed_.wait_for(lock, std::chrono::duration<double>(seconds),
+                                 [&] { return static_cast<long>(swaps_.size()) >= count; });
     }
 
     long trace_lines()
@@ -303,7 +302,8 @@ int main(int argc, char **argv)
             case 0: {
                 Run run(probe, game, false);
                 paced = measure_idle(run, server);
-                if (paced.ok && !click_and_time(display, run, clicks_per_round, random, latencies)) {
+                if (paced.ok &&
+                    !click_and_time(display, run, clicks_per_round, random, latencies)) {
                     std::fprintf(stderr, "pacing_bench: a click never reached the screen\n");
                     return 1;
                 }
@@ -347,14 +347,14 @@ int main(int argc, char **argv)
     std::printf("  game, vblank_mode=0         %8.1f frames/s\n", median(unpaced_fps));
     std::printf("  game paced frames/s         %8.1f   (target 55 to 65)\n", median(paced_fps));
     std::printf("  game paced / bare CPU       %8.4f   (target <= 0.08)\n", median(cpu_ratio));
-    std::printf("  game paced / bare CPU a frame %6.3f   (1 would be paced frames at no extra cost)\n",
-                median(per_frame_ratio));
+    std::printf(
+        "  game paced / bare CPU a frame %6.3f   (1 would be paced frames at no extra cost)\n",
+        median(per_frame_ratio));
     std::printf("  game unpaced / bare frames  %8.3f\n", median(unpaced_ratio));
     std::printf("Click to screen, %zu XTest clicks at random moments, press to the first swap "
                 "after the move's trace line:\n",
                 latencies.size());
     std::printf("  p50 %.2f ms, p99 %.2f ms, most %.2f ms   (target p99 <= 20 ms)\n",
-                percentile(latencies, 50), percentile(latencies, 99),
-                percentile(latencies, 100));
+                percentile(latencies, 50), percentile(latencies, 99), percentile(latencies, 100));
     return 0;
 }

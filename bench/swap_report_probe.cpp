@@ -39,8 +39,9 @@ extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable)
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     char line[48];
-    const int length = std::snprintf(line, sizeof line, "swap %lld\n",
-                                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    const int length =
+        std::snprintf(line, sizeof line, "swap %lld\n",
+                      static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     if (write(fd, line, static_cast<size_t>(length)) < 0) {
         // The reader is gone; the program goes on drawing.
     }

@@ -1,7 +1,8 @@
 // Frame pacing under Xvfb, where the driver's swaps never wait: SwapBuffers
 // holds a window to about 60 frames a second at swap interval 1 (the
 // default), shown or hidden, and lets it run at interval 0 or under
-// vblank_mode=0; WGL_EXT_swap_control found through wglGetProcAddress and
+// vblank_mode=0, and waits for nothing more when the swap itself already
+// takes a refresh; WGL_EXT_swap_control found through wglGetProcAddress and
 // the WGL extension string, with its failures; and input arriving during a
 // wait ending it, so that the next frame can show it.
 #include "window_fixture.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -69,14 +71,21 @@ class SwapInterval : public LayerWindow
         log.pump();
     }
 
+    // One frame; `held` stands for a driver whose swap itself waits that long.
+    void frame(std::chrono::microseconds held = {})
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        std::this_thread::sleep_for(held);
+        EXPECT_TRUE(SwapBuffers(hdc));
+    }
+
     // How many swaps complete in one second.
-    int swaps_in_one_second()
+    int swaps_in_one_second(std::chrono::microseconds held = {})
     {
         int swaps = 0;
         const Clock::time_point end = Clock::now() + std::chrono::seconds(1);
         while (Clock::now() < end) {
-            glClear(GL_COLOR_BUFFER_BIT);
-            EXPECT_TRUE(SwapBuffers(hdc));
+            frame(held);
             ++swaps;
         }
         return swaps;
@@ -121,6 +130,21 @@ TEST_F(SwapInterval, SwapsWaitForTheDisplayAtIntervalOne)
     }
 }
 
+// Frames that take a little over a refresh by themselves, as when the
+// driver's swap already waits for the display: once the layer has judged a
+// few dozen of them it waits for nothing more, so the rate is not halved
+// (waiting on its own clock as well would give every other refresh).
+TEST_F(SwapInterval, ADriverThatWaitsIsNotWaitedForAgain)
+{
+    if (vblank_mode_zero())
+        GTEST_SKIP() << "vblank_mode=0 turns pacing off";
+    open_with_context();
+    const std::chrono::microseconds a_refresh_and_more(17500);
+    for (int i = 0; i < 40; ++i)
+        frame(a_refresh_and_more);
+    EXPECT_GE(swaps_in_one_second(a_refresh_and_more), 45) << "halved, it would be about 28";
+}
+
 // Run with vblank_mode=0 in the environment (a test of its own in ctest).
 TEST_F(SwapInterval, VblankModeZeroTurnsPacingOff)
 {
@@ -133,8 +157,8 @@ TEST_F(SwapInterval, VblankModeZeroTurnsPacingOff)
 
 bool lists(const char *extensions, const std::string &name)
 {
-    return extensions != nullptr && (" " + std::string(extensions) + " ").find(" " + name + " ") !=
-                                        std::string::npos;
+    return extensions != nullptr &&
+           (" " + std::string(extensions) + " ").find(" " + name + " ") != std::string::npos;
 }
 
 TEST_F(SwapInterval, SwapControlIsFoundByNameWithACurrentContext)

@@ -80,11 +80,12 @@ BOOL WINAPI SwapBuffers(HDC hdc)
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    glXSwapBuffers(x->display, w->gl_window);
+    // A new interval takes effect from this swap's wait on, so that
+    // looking up the refresh rate never holds back a window's first frame.
     const int interval = effective_swap_interval(*w);
     if (interval != w->pacer.interval())
         start_pacing(*x, *w, interval);
-
-    glXSwapBuffers(x->display, w->gl_window);
     if (interval == 0)
         return TRUE;
 
