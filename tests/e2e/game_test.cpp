@@ -249,6 +249,10 @@ TEST_F(Game, APressBesideTheWindowWhileAButtonIsHeldInItPlaysNothing)
 
 TEST_F(Game, ABurstOfKeysLosesNoneAndAQInsideItQuits)
 {
+    // Once one key has shown that the game has the keyboard focus...
+    game().press_key(XK_r);
+    expect_output("\n");
+    // ...a burst of thousands.
     std::vector<unsigned long> keys(2500, XK_r);
     keys.push_back(XK_q);
     keys.insert(keys.end(), 2500, XK_r);
@@ -256,7 +260,7 @@ TEST_F(Game, ABurstOfKeysLosesNoneAndAQInsideItQuits)
     EXPECT_EQ(game().wait_for_exit(std::chrono::seconds(60)), 0);
     // An empty line for every reset, at least for those before the Q.
     const std::string &out = game().output();
-    EXPECT_GE(std::count(out.begin(), out.end(), '\n'), 2500);
+    EXPECT_GE(std::count(out.begin(), out.end(), '\n'), 1 + 2500);
 }
 
 TEST_F(Game, AWindowDestroyedByAnotherProgramEndsTheGame)
