@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #ifndef BRIMBLEWICK_PROGRAM
 #error "BRIMBLEWICK_PROGRAM names the game program to run"
 #endif
@@ -74,6 +76,21 @@ class Game : public ::testing::Test
     {
         game().press_key(XK_q);
         EXPECT_EQ(game().wait_for_exit(), 0);
+    }
+
+    // Plays two moves and quits in a game started without the given
+    // standard descriptors (a shell's >&-, a launcher), after ending the
+    // first game so that the window found by its caption is the new one's.
+    void play_and_quit_started_without(std::vector<int> closed)
+    {
+        quit_with_q();
+        session_ = std::make_unique<GameSession>(command(), std::vector<std::string>{}, closed);
+        ASSERT_TRUE(game().wait_for_window());
+        click_square('F');
+        expect_board("BEFGJ");
+        click_square('F');
+        expect_board("");
+        quit_with_q();
     }
 
     std::unique_ptr<GameSession> session_;
@@ -197,24 +214,14 @@ TEST_F(Game, ClosedStandardOutputDoesNotEndTheGame)
     quit_with_q();
 }
 
-TEST_F(Game, StartedWithoutStandardStreamsItPlaysAndQuits)
+TEST_F(Game, StartedWithStandardOutputClosedItPlaysAndQuits)
 {
-    struct Case {
-        const char *name;
-        std::vector<int> closed;
-    };
-    const Case cases[] = {{"standard output closed", {1}},
-                          {"standard input, output and error closed", {0, 1, 2}}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        session_ = std::make_unique<GameSession>(command(), std::vector<std::string>{}, c.closed);
-        ASSERT_TRUE(game().wait_for_window());
-        click_square('F');
-        expect_board("BEFGJ");
-        click_square('F');
-        expect_board("");
-        quit_with_q();
-    }
+    play_and_quit_started_without({STDOUT_FILENO});
+}
+
+TEST_F(Game, StartedWithoutAnyStandardStreamItPlaysAndQuits)
+{
+    play_and_quit_started_without({STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO});
 }
 
 // X grabs the pointer for the game's window while a button is held in it,
@@ -242,6 +249,10 @@ TEST_F(Game, APressBesideTheWindowWhileAButtonIsHeldInItPlaysNothing)
 
 TEST_F(Game, ABurstOfKeysLosesNoneAndAQInsideItQuits)
 {
+    // Once one key has shown that the game has the keyboard focus...
+    game().press_key(XK_r);
+    expect_output("\n");
+    // ...a burst of thousands.
     std::vector<unsigned long> keys(2500, XK_r);
     keys.push_back(XK_q);
     keys.insert(keys.end(), 2500, XK_r);
@@ -249,7 +260,7 @@ TEST_F(Game, ABurstOfKeysLosesNoneAndAQInsideItQuits)
     EXPECT_EQ(game().wait_for_exit(std::chrono::seconds(60)), 0);
     // An empty line for every reset, at least for those before the Q.
     const std::string &out = game().output();
-    EXPECT_GE(std::count(out.begin(), out.end(), '\n'), 2500);
+    EXPECT_GE(std::count(out.begin(), out.end(), '\n'), 1 + 2500);
 }
 
 TEST_F(Game, AWindowDestroyedByAnotherProgramEndsTheGame)

@@ -84,7 +84,9 @@ TEST(DemoWithoutDisplay, FailsWithOneLineNamingTheDisplay)
     ChildProcess demo{{WIN32_DEMO}};
     ASSERT_TRUE(demo.wait_for_exit(test_support::default_timeout));
     EXPECT_EQ(demo.exit_status(), 1);
-    EXPECT_EQ(demo.standard_error(), "win32: cannot open X display \":4321\"\n");
+    // The program's own line, with the layer's reason through FormatMessageA.
+    EXPECT_EQ(demo.standard_error(),
+              "win32_demo: cannot create the window: cannot open X display \":4321\"\n");
 }
 
 } // namespace

@@ -265,6 +265,62 @@ TEST_F(Input, ButtonsArriveWithClientPositionAndFlags)
     }));
 }
 
+// While a button is held in the window X grabs the pointer for it and
+// reports presses, releases and motion anywhere on the screen; Win32 sends
+// them to the window under the pointer, and the layer never captures it.
+TEST_F(Input, OnlyWhatHappensInsideTheClientAreaArrivesNotWhatXsImplicitGrabReports)
+{
+    using test_support::move_pointer;
+    using test_support::press_button;
+    using test_support::release_button;
+    // Right button held inside; a left click beside the window, level with
+    // it; back inside to let go of the right button.
+    move_pointer(x, x_window, 100, 50);
+    press_button(x, 3);
+    move_pointer(x, x_window, 600, 50);
+    move_pointer(x, x_window, 650, 60);
+    click(x, x_window, 600, 50, 1);
+    move_pointer(x, x_window, 100, 50);
+    release_button(x, 3);
+    // A left press inside released outside: no release arrives.
+    press_button(x, 1);
+    move_pointer(x, x_window, 600, 50);
+    release_button(x, 1);
+    // And a click inside still plays.
+    click(x, x_window, 10, 10, 1);
+    const std::vector<Expected> expected = {
+        {WM_RBUTTONDOWN, posted, MK_RBUTTON, MAKELPARAM(100, 50)},
+        {WM_RBUTTONUP, posted, 0, MAKELPARAM(100, 50)},
+        {WM_LBUTTONDOWN, posted, MK_LBUTTON, MAKELPARAM(100, 50)},
+        {WM_LBUTTONDOWN, posted, MK_LBUTTON, MAKELPARAM(10, 10)},
+        {WM_LBUTTONUP, posted, 0, MAKELPARAM(10, 10)}};
+    log.pump_until_count(expected.size(), ignored);
+    for (const Recorded &r : log.messages()) {
+        const int px = static_cast<short>(LOWORD(r.lParam));
+        const int py = static_cast<short>(HIWORD(r.lParam));
+        if (r.message == WM_MOUSEMOVE) {
+            EXPECT_TRUE(px >= 0 && px < 500 && py >= 0 && py < 500)
+                << "motion outside the client area, at " << px << ", " << py;
+        }
+    }
+    expect_input(expected);
+}
+
+// More input than the layer's queue holds, before the program looks at any
+// of it: the X events wait in Xlib's queue until there is room.
+TEST_F(Input, ABurstLongerThanTheQueueLosesNoKey)
+{
+    constexpr int taps = 3000;
+    for (int i = 0; i < taps; ++i)
+        tap_key(x, XK_r);
+    log.pump_until_count(2 * taps, ignored);
+    const std::vector<Recorded> got = log.messages(ignored);
+    ASSERT_EQ(got.size(), 2u * taps);
+    for (int i = 0; i < 2 * taps; ++i)
+        ASSERT_EQ(message_name(got[i].message), i % 2 == 0 ? "WM_KEYDOWN" : "WM_KEYUP")
+            << "message " << i;
+}
+
 TEST_F(Input, DoubleClicksOnlyForClassesThatAskForThem)
 {
     click(x, x_window, 10, 10);

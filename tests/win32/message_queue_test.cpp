@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "PIXELFORMATDESCRIPTOR is 40 bytes");
@@ -163,22 +164,71 @@ TEST(Resources, SystemIconCursorAndStockBrushAreValidHandles)
     EXPECT_EQ(GetStockObject(9), nullptr); // no stock object has that number
 }
 
-TEST(NoDisplay, CreateWindowFailsWithOneLineNamingTheDisplay)
+// The text FormatMessageA gives for code, or "" when it gives none.
+std::string message_text(DWORD code, DWORD flags = 0, DWORD size = 256)
+{
+    char text[256] = {};
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | flags,
+                                  nullptr, code, 0, text, size, nullptr);
+    return std::string(text, length);
+}
+
+// A failing call says why through the last error, as Win32 does, and the
+// layer prints nothing of its own.
+TEST(NoDisplay, CreateWindowFailsSayingWhyThroughTheLastErrorAndPrintsNothing)
 {
     register_recorder_class();
-    for (const char *display : {":4321", ""}) {
-        setenv("DISPLAY", display, 1);
+    struct Case {
+        const char *display;
+        const char *why;
+    };
+    const Case cases[] = {{":4321", "cannot open X display \":4321\"\r\n"},
+                          {"", "no X display (DISPLAY is not set)\r\n"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.display);
+        setenv("DISPLAY", c.display, 1);
         MessageLog::instance().clear();
+        SetLastError(ERROR_SUCCESS);
         testing::internal::CaptureStderr();
         HWND hwnd = CreateWindowExA(0, "Recorder", "x", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
                                     nullptr, nullptr, nullptr, nullptr);
-        std::string error = testing::internal::GetCapturedStderr();
+        const DWORD error = GetLastError();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(hwnd, nullptr);
-        EXPECT_NE(error.find("cannot open X display \"" + std::string(display) + "\""),
-                  std::string::npos)
-            << error;
-        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        EXPECT_EQ(error, static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
+        EXPECT_EQ(message_text(error), c.why);
         EXPECT_TRUE(MessageLog::instance().messages().empty()) << "no window, no messages";
+    }
+}
+
+TEST(MessageText, GivesTheReasonOfTheLastErrorThenTheSystemTextOfACode)
+{
+    EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                              nullptr, nullptr),
+              nullptr);
+    const DWORD error = GetLastError();
+    ASSERT_EQ(error, static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
+    EXPECT_EQ(message_text(error), "no window class \"NoSuchClass\" is registered\r\n");
+    EXPECT_EQ(message_text(error, FORMAT_MESSAGE_MAX_WIDTH_MASK),
+              "no window class \"NoSuchClass\" is registered")
+        << "no line end when the width mask asks for none";
+    SetLastError(error); // restoring the same code keeps the reason
+    EXPECT_EQ(message_text(error), "no window class \"NoSuchClass\" is registered\r\n");
+
+    SetLastError(ERROR_SUCCESS); // another code: the reason is gone
+    EXPECT_EQ(message_text(ERROR_CANNOT_FIND_WND_CLASS), "Cannot find window class.\r\n");
+
+    struct Failure {
+        DWORD code;
+        DWORD size;
+        DWORD error;
+    };
+    const Failure failures[] = {{0xDEAD, 256, ERROR_MR_MID_NOT_FOUND},
+                                {ERROR_CANNOT_FIND_WND_CLASS, 8, ERROR_INSUFFICIENT_BUFFER}};
+    for (const Failure &f : failures) {
+        SCOPED_TRACE(f.code);
+        EXPECT_EQ(message_text(f.code, 0, f.size), "");
+        EXPECT_EQ(GetLastError(), f.error);
     }
 }
 

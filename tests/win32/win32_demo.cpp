@@ -21,6 +21,18 @@ void say(const char *format, int a = 0, int b = 0)
     std::fflush(stdout);
 }
 
+// One line on standard error, what failed and the system's text for why.
+int fail(const char *what)
+{
+    char why[256];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL,
+                                  GetLastError(), 0, why, sizeof why, NULL);
+    while (length > 0 && (why[length - 1] == '\r' || why[length - 1] == '\n'))
+        --length;
+    std::fprintf(stderr, "win32_demo: %s: %.*s\n", what, static_cast<int>(length), why);
+    return 1;
+}
+
 void set_colour(float red, float green, float blue)
 {
     colour[0] = red, colour[1] = green, colour[2] = blue;
@@ -70,7 +82,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
                                 WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 0, 0, 500, 500,
                                 NULL, NULL, instance, NULL);
     if (hwnd == NULL)
-        return 1;
+        return fail("cannot create the window");
 
     HDC hdc = GetDC(hwnd);
     PIXELFORMATDESCRIPTOR pfd = {};
@@ -84,7 +96,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     SetPixelFormat(hdc, ChoosePixelFormat(hdc, &pfd), &pfd);
     HGLRC hglrc = wglCreateContext(hdc);
     if (hglrc == NULL || !wglMakeCurrent(hdc, hglrc))
-        return 1;
+        return fail("cannot draw in the window with OpenGL");
     say("ready");
 
     MSG msg = {};

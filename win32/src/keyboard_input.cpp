@@ -132,10 +132,14 @@ LPARAM key_lparam(unsigned int keycode, bool extended, bool alt_context, bool wa
 }
 
 // The first half of an X auto-repeat pair: a press of the same key with the
-// same time is already waiting. (Only when the server cannot report
-// repeats as presses alone.)
-bool is_repeat_release(Display *display, const XKeyEvent &release)
+// same time is already waiting. Only a server that cannot report repeats as
+// presses alone sends such pairs; from any other, a release and a press in
+// the same millisecond are two real key strokes (typed in a burst).
+bool is_repeat_release(const X11Display &x, const XKeyEvent &release)
 {
+    if (x.detectable_auto_repeat)
+        return false;
+    Display *display = x.display;
     if (XEventsQueued(display, QueuedAfterReading) == 0)
         return false;
     XEvent next;
@@ -185,7 +189,7 @@ void forget_pressed_keys()
 void translate_key_event(X11Display &x, Win32Window &window, XKeyEvent &event)
 {
     const bool released = event.type == KeyRelease;
-    if (released && is_repeat_release(x.display, event))
+    if (released && is_repeat_release(x, event))
         return;
 
     const unsigned int keycode = event.keycode & 0xFF;

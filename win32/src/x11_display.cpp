@@ -134,7 +134,9 @@ X11Display *x11_display()
     intern_atoms(x);
     x11_read_modifier_masks(x);
     // Held keys then arrive as repeated presses without releases between.
-    XkbSetDetectableAutoRepeat(display, True, nullptr);
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(display, True, &detectable);
+    x.detectable_auto_repeat = detectable;
     connection_open = true;
     read_pixel_formats(x);
     return &connection;

@@ -26,6 +26,9 @@ struct X11Display {
     X11Atoms atoms;
     unsigned int alt_mask;     // the modifier bit that Alt sets
     unsigned int numlock_mask; // the modifier bit that Num Lock sets
+    // Whether the server reports a held key as presses alone; if not, its
+    // repeats come as release and press pairs with one time.
+    bool detectable_auto_repeat;
 };
 
 // The connection, opened on the first call from the display named by
