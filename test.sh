@@ -41,7 +41,8 @@ stage_sanitize() {
 
 stage_package() {
     ensure_packages "${PACKAGING_PACKAGES[@]}"
-    cmake -S . -B build-package -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Release
+    # Built as package.sh builds the package (the default build type).
+    cmake -S . -B build-package -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build build-package --parallel "$jobs"
     rm -f build-package/brimblewick_*.deb
     # Dated by the last commit and made with umask 022, as package.sh does.

@@ -104,6 +104,10 @@ for program in brimblewick brimblewick-text; do
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' ENVIRONMENT FILES; do
         grep -qx "$section" <<<"$text" || fail "$program.6 has no $section section"
     done
+    # The files a page names are the ones the package installs.
+    for file in $(zcat "$page" | sed -n '/^\.SH FILES/,/^\.SH [^F]/s/^\.I \(\/.*\)/\1/p'); do
+        [ -e "$root$file" ] || fail "$program.6 names $file, which the package does not install"
+    done
 done
 text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/man6/brimblewick.6.gz")
 for variable in DISPLAY vblank_mode; do
