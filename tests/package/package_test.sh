@@ -39,6 +39,14 @@ metainfo=$(echo "$root"/usr/share/metainfo/*.metainfo.xml)
 [ -f "$entry" ] || fail "the package has no desktop entry"
 [ -f "$metainfo" ] || fail "the package has no AppStream metadata"
 
+# The copyright file names the licence of LICENSE and whom to ask: the
+# package's maintainer.
+copyright=$root/usr/share/doc/brimblewick/copyright
+[ "$(sed -n 's/^Upstream-Contact: //p' "$copyright")" = "$(dpkg-deb --field "$deb" Maintainer)" ] ||
+    fail "the copyright file's Upstream-Contact is not the package's Maintainer: $(grep '^Upstream-Contact' "$copyright")"
+[ "$(grep -c '^License: MIT$' "$copyright")" = 2 ] && grep -q "^MIT License$" LICENSE ||
+    fail "the copyright file does not license every file under LICENSE's MIT licence"
+
 # The package that owns a file, under whichever of its names (through /lib
 # or /usr/lib, symbolic link or target) dpkg recorded.
 owner_of() {
