@@ -14,7 +14,8 @@
 #              appstreamcli, the manual pages, and the programs unpacked into
 #              a temporary folder played under Xvfb; then builds two clean
 #              clones of the last commit and checks that they give the same
-#              package, byte for byte
+#              package, byte for byte, and the same as the one checked (when
+#              everything is committed)
 #   windows    the Windows build under Wine (about 1 GiB of packages the
 #              first time, and a private 32-bit Wine of 1.5 GiB in the cache):
 #              cross-builds both .exe files and ZIPs with build-windows.sh,
@@ -43,7 +44,8 @@ stage_sanitize() {
 
 stage_package() {
     ensure_packages "${PACKAGING_PACKAGES[@]}"
-    cmake -S . -B build-package -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Release
+    # Built as package.sh builds the package (the default build type).
+    cmake -S . -B build-package -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build build-package --parallel "$jobs"
     rm -f build-package/brimblewick_*.deb
     # Dated by the last commit and made with umask 022, as package.sh does.
@@ -51,7 +53,15 @@ stage_package() {
         SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} cpack -G DEB)
     tests/package/package_test.sh build-package/brimblewick_*.deb \
         build-package/tests/package/installed_game_test
-    tests/package/reproducible_test.sh
+    # The package just checked is one of those compared, unless it was built
+    # from changes not committed yet.
+    if [ -z "$(git status --porcelain)" ]; then
+        tests/package/reproducible_test.sh . build-package/brimblewick_*.deb
+    else
+        echo "The working tree has changes not committed: the package just checked" \
+            "is left out of the reproducibility check"
+        tests/package/reproducible_test.sh
+    fi
 }
 
 stage_windows() {

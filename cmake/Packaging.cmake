@@ -34,6 +34,11 @@ set(BRIMBLEWICK_INSTALL_GAMESDIR games
 # its StartupWMClass, the window's WM_CLASS class "Brimblewick".
 set(BRIMBLEWICK_APP_ID example.brimblewick.Brimblewick)
 
+# Who answers for the package: its Maintainer field and the copyright
+# file's Upstream-Contact.
+set(BRIMBLEWICK_MAINTAINER "Brimblewick maintainers <maintainers@users.noreply.c-seed-9c983ebe.example>"
+    CACHE STRING "Maintainer field of the Debian package")
+
 install(TARGETS brimblewick brimblewick-text RUNTIME DESTINATION ${BRIMBLEWICK_INSTALL_GAMESDIR})
 # A stripped installation (cpack, cmake --install --strip) also loses the
 # compiler's .comment and .note sections, as Debian strips its packages.
@@ -153,8 +158,6 @@ add_custom_target(brimblewick_compressed_docs ALL DEPENDS ${compressed_files})
 # executables link, so it names exactly the library packages (and versions)
 # the build was linked against. The menu and icon caches are refreshed by
 # Debian's own triggers on those directories: the package needs no scripts.
-set(BRIMBLEWICK_MAINTAINER "Brimblewick maintainers <maintainers@users.noreply.c-seed-9c983ebe.example>"
-    CACHE STRING "Maintainer field of the Debian package")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brimblewick)

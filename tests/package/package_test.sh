@@ -39,6 +39,14 @@ metainfo=$(echo "$root"/usr/share/metainfo/*.metainfo.xml)
 [ -f "$entry" ] || fail "the package has no desktop entry"
 [ -f "$metainfo" ] || fail "the package has no AppStream metadata"
 
+# The copyright file names the licence of LICENSE and whom to ask: the
+# package's maintainer.
+copyright=$root/usr/share/doc/brimblewick/copyright
+[ "$(sed -n 's/^Upstream-Contact: //p' "$copyright")" = "$(dpkg-deb --field "$deb" Maintainer)" ] ||
+    fail "the copyright file's Upstream-Contact is not the package's Maintainer: $(grep '^Upstream-Contact' "$copyright")"
+[ "$(grep -c '^License: MIT$' "$copyright")" = 2 ] && grep -q "^MIT License$" LICENSE ||
+    fail "the copyright file does not license every file under LICENSE's MIT licence"
+
 # The package that owns a file, under whichever of its names (through /lib
 # or /usr/lib, symbolic link or target) dpkg recorded.
 owner_of() {
@@ -103,6 +111,10 @@ for program in brimblewick brimblewick-text; do
     text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null)
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' ENVIRONMENT FILES; do
         grep -qx "$section" <<<"$text" || fail "$program.6 has no $section section"
+    done
+    # The files a page names are the ones the package installs.
+    for file in $(zcat "$page" | sed -n '/^\.SH FILES/,/^\.SH [^F]/s/^\.I \(\/.*\)/\1/p'); do
+        [ -e "$root$file" ] || fail "$program.6 names $file, which the package does not install"
     done
 done
 text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/man6/brimblewick.6.gz")

@@ -3,13 +3,18 @@
 # last commit, in folders of different names and depths, built by
 # package.sh with SOURCE_DATE_EPOCH set to that commit's time (as
 # distributions set it), under different umasks, time zones and locales,
-# give the same .deb, byte for byte. On a difference, the differing files
-# of the two packages are listed.
+# give the same .deb, byte for byte. A third package, built elsewhere from
+# the same commit (the package test stage's, made in a build folder of
+# another name with the tests configured), must be the same file too. On a
+# difference, the differing files of the packages are listed.
 #
-#   tests/package/reproducible_test.sh [REPOSITORY]   (default: this one)
+#   tests/package/reproducible_test.sh [REPOSITORY [PACKAGE.deb]]
+#                                       (default: this repository)
 set -euo pipefail
 
 repository=$(realpath "${1:-$(dirname "$0")/../..}")
+third=
+[ $# -lt 2 ] || third=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
@@ -35,20 +40,22 @@ build() {
 
 first=$(build "$work/a/brimblewick" 022 UTC C.UTF-8)
 second=$(build "$work/second/clone/of/the/game" 002 Pacific/Auckland C)
-sha256sum "$first" "$second"
-if cmp -s "$first" "$second"; then
-    echo "The two packages are identical"
-    exit 0
-fi
-
-echo "FAIL: the two packages differ" >&2
-for side in first second; do
-    mkdir "$work/compare-$side"
-    dpkg-deb -R "${!side}" "$work/compare-$side/tree"
-    ar t "${!side}" >"$work/compare-$side/members"
-    (cd "$work/compare-$side/tree" && find . -mindepth 1 ! -path ./DEBIAN -printf '%M %u %g %s %t %p\n' | LC_ALL=C sort) >"$work/compare-$side/listing"
-done
-diff "$work/compare-first/members" "$work/compare-second/members" >&2 || true
-diff "$work/compare-first/listing" "$work/compare-second/listing" >&2 || true
-diff -r "$work/compare-first/tree" "$work/compare-second/tree" >&2 || true
-exit 1
+sha256sum "$first" "$second" ${third:+"$third"}
+# compare A B: lists how the packages A and B differ, and fails.
+compare() {
+    echo "FAIL: $1 and $2 differ" >&2
+    local side
+    for side in "$1" "$2"; do
+        mkdir "$work/compare-$side"
+        dpkg-deb -R "${!side}" "$work/compare-$side/tree"
+        ar t "${!side}" >"$work/compare-$side/members"
+        (cd "$work/compare-$side/tree" && find . -mindepth 1 ! -path ./DEBIAN -printf '%M %u %g %s %t %p\n' | LC_ALL=C sort) >"$work/compare-$side/listing"
+    done
+    diff "$work/compare-$1/members" "$work/compare-$2/members" >&2 || true
+    diff "$work/compare-$1/listing" "$work/compare-$2/listing" >&2 || true
+    diff -r "$work/compare-$1/tree" "$work/compare-$2/tree" >&2 || true
+    exit 1
+}
+cmp -s "$first" "$second" || compare first second
+[ -z "$third" ] || cmp -s "$first" "$third" || compare first third
+echo "The packages are identical"
