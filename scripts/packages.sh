@@ -35,12 +35,12 @@ PACKAGING_PACKAGES=(
 
 # Cross-building the Windows .exe files (build-windows.sh): the win32
 # thread-model mingw-w64 compilers, dpkg-dev, which unpacks the GLUT
-# source package, and rsvg-convert (librsvg2-bin) and icotool (icoutils),
-# which draw the program's icon sizes and put them into one .ico file.
+# source package, and rsvg-convert (librsvg2-bin), which draws the
+# program's icon sizes (cmake/windows-icon.sh puts them into one .ico file).
 WINDOWS_BUILD_PACKAGES=(
     g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32
     dpkg-dev
-    librsvg2-bin icoutils
+    librsvg2-bin
 )
 
 # The windows test stage: the cross-build, Wine to run the 64-bit .exe, git
