@@ -56,6 +56,8 @@ for arch in i686 x86_64; do
         exit 1
     }
     zip=$(cd "$output/$arch" && echo brimblewick-*-windows-"$arch".zip)
+    # Only this version's ZIP is left: one per architecture.
+    rm -f "$output"/brimblewick-*-windows-"$arch".zip
     mv "$output/$arch/$zip" "$output/$zip"
     zips+=("$output/$zip")
 done
