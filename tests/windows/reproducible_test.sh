@@ -28,6 +28,7 @@ zones=("${TZ:-}" XYZ-14)
 umasks=("$(umask)" 077)
 for i in 0 1; do
     build=${builds[i]}
+    mkdir -p "$(dirname "$build")"
     if [ "$i" = 1 ]; then
         mkdir -p "${caches[1]}/brimblewick"
         cp -a "${caches[0]}/brimblewick/freeglut-source" "${caches[1]}/brimblewick/"
