@@ -6,9 +6,10 @@
 #
 # Gives OUTPUT_DIR/i686/brimblewick.exe and OUTPUT_DIR/x86_64/brimblewick.exe
 # (OUTPUT_DIR is build-windows by default): GUI programs that need nothing
-# but the system's own DLLs. Beside them, the release ZIPs
-# OUTPUT_DIR/brimblewick-VERSION-windows-i686.zip and ...-x86_64.zip, each
-# with the stripped program, a README.txt and the licences. Installs the
+# but the system's own DLLs, with their debug information, for a debugger.
+# Beside them, the release ZIPs OUTPUT_DIR/brimblewick-VERSION-windows-i686.zip
+# and ...-x86_64.zip, each with the program stripped, a README.txt and the
+# licences. Installs the
 # mingw-w64 compilers when they are missing; freeglut's Debian source package
 # is fetched and cross-built once, into ${XDG_CACHE_HOME:-~/.cache}/brimblewick.
 #
@@ -56,6 +57,8 @@ for arch in i686 x86_64; do
         exit 1
     }
     zip=$(cd "$output/$arch" && echo brimblewick-*-windows-"$arch".zip)
+    # Only this version's ZIP is left: one per architecture.
+    rm -f "$output"/brimblewick-*-windows-"$arch".zip
     mv "$output/$arch/$zip" "$output/$zip"
     zips+=("$output/$zip")
 done

@@ -19,9 +19,9 @@
 #   windows    the Windows build under Wine (about 1 GiB of packages the
 #              first time, and a private 32-bit Wine of 1.5 GiB in the cache):
 #              cross-builds both .exe files and ZIPs with build-windows.sh,
-#              checks the ZIPs, plays each .exe through the end-to-end tests,
-#              plays the same script on each and on the Linux build, and
-#              builds two clean clones to the same bytes
+#              checks the ZIPs, plays the .exe of each ZIP through the
+#              end-to-end tests, plays the same script on each and on the
+#              Linux build, and builds two clean clones to the same bytes
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -71,10 +71,12 @@ stage_windows() {
     wine32=$(source scripts/windows-wine.sh && wine32_program)
     prefix32=$(source scripts/windows-wine.sh && wine_prefix "$wine32")
     prefix64=$(source scripts/windows-wine.sh && wine_prefix wine)
+    # The tests play the programs in the release ZIPs (build-windows.sh
+    # leaves one of each).
     cmake -S . -B build-windows/linux -DBUILD_TESTING=ON \
-        -DBRIMBLEWICK_WINDOWS_EXE_i686="$PWD/build-windows/i686/brimblewick.exe" \
+        -DBRIMBLEWICK_WINDOWS_ZIP_i686="$(echo "$PWD"/build-windows/brimblewick-*-windows-i686.zip)" \
         -DBRIMBLEWICK_WINE_i686="$wine32" -DBRIMBLEWICK_WINE_PREFIX_i686="$prefix32" \
-        -DBRIMBLEWICK_WINDOWS_EXE_x86_64="$PWD/build-windows/x86_64/brimblewick.exe" \
+        -DBRIMBLEWICK_WINDOWS_ZIP_x86_64="$(echo "$PWD"/build-windows/brimblewick-*-windows-x86_64.zip)" \
         -DBRIMBLEWICK_WINE_x86_64=wine -DBRIMBLEWICK_WINE_PREFIX_x86_64="$prefix64"
     cmake --build build-windows/linux --parallel "$jobs" \
         --target brimblewick game_e2e_test platform_comparison_test

@@ -42,13 +42,12 @@ set(BRIMBLEWICK_VERSION4
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE BRIMBLEWICK_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 
 # The file icon: the SVG drawn at each size Windows asks for, 16 to 256
-# pixels, in one .ico; the 256-pixel image is kept as PNG, as Windows
-# Vista and later read it, instead of a 256 KiB bitmap.
+# pixels, as PNG images, which cmake/windows-icon.sh puts into one .ico
+# (Windows reads PNG icon images since Vista).
 find_program(RSVG_CONVERT rsvg-convert)
-find_program(ICOTOOL icotool)
-if(NOT RSVG_CONVERT OR NOT ICOTOOL)
-    message(FATAL_ERROR "rsvg-convert and icotool, which make the program's icon, were not found "
-        "(Debian packages librsvg2-bin and icoutils)")
+if(NOT RSVG_CONVERT)
+    message(FATAL_ERROR "rsvg-convert, which draws the program's icon, was not found "
+        "(Debian package librsvg2-bin)")
 endif()
 set(icon_svg ${PROJECT_SOURCE_DIR}/data/brimblewick.svg)
 set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/windows)
@@ -59,17 +58,13 @@ foreach(size 16 24 32 48 64 256)
     set(png ${icon_dir}/brimblewick-${size}.png)
     list(APPEND icon_commands
         COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${icon_svg})
-    if(size EQUAL 256)
-        list(APPEND icon_images --raw=${png})
-    else()
-        list(APPEND icon_images ${png})
-    endif()
+    list(APPEND icon_images ${png})
 endforeach()
 add_custom_command(OUTPUT ${BRIMBLEWICK_ICO}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
     ${icon_commands}
-    COMMAND ${ICOTOOL} --create --output=${BRIMBLEWICK_ICO} ${icon_images}
-    DEPENDS ${icon_svg}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/windows-icon.sh ${BRIMBLEWICK_ICO} ${icon_images}
+    DEPENDS ${icon_svg} ${PROJECT_SOURCE_DIR}/cmake/windows-icon.sh
     COMMENT "Drawing the program's icon at 16 to 256 pixels")
 
 set(BRIMBLEWICK_MANIFEST ${icon_dir}/brimblewick.exe.manifest)

@@ -39,23 +39,25 @@ PACKAGING_PACKAGES=(
 
 # Cross-building the Windows .exe files (build-windows.sh): the win32
 # thread-model mingw-w64 compilers, dpkg-dev, which unpacks the GLUT
-# source package, and rsvg-convert (librsvg2-bin) and icotool (icoutils),
-# which draw the program's icon sizes and put them into one .ico file.
+# source package, rsvg-convert (librsvg2-bin), which draws the program's
+# icon sizes (cmake/windows-icon.sh puts them into one .ico file), and zip,
+# which writes the release ZIPs.
 WINDOWS_BUILD_PACKAGES=(
     g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32
     dpkg-dev
-    librsvg2-bin icoutils
+    librsvg2-bin
+    zip
 )
 
 # The windows test stage: the cross-build, Wine to run the 64-bit .exe, git
-# for the reproducibility check's clones, and xmllint (libxml2-utils) for the
-# manifest. Only the 64-bit Wine: the 32-bit one needs i386 packages that
+# for the reproducibility check's clones, unzip, which the release check
+# reads the ZIPs with, and xmllint (libxml2-utils) for the manifest. Only the 64-bit Wine: the 32-bit one needs i386 packages that
 # would upgrade the base system's, so the tests unpack a private one
 # (scripts/windows-wine.sh).
 WINDOWS_PACKAGES=(
     "${WINDOWS_BUILD_PACKAGES[@]}"
     wine wine64
-    git libxml2-utils
+    git unzip libxml2-utils
 )
 
 # How long to wait for another package manager (an unattended upgrade, say)

@@ -115,7 +115,7 @@ wine32_program() (
         return 1
     fi
 
-    local work log="$WINDOWS_CACHE/wine32.log" retry="then run './test.sh windows' again"
+    local work log="$WINDOWS_CACHE/wine32.log" retry="fix that and run './test.sh windows' again"
     # What an interrupted run left is removed; this run's is, whatever happens.
     rm -rf "$WINDOWS_CACHE"/wine32.??????
     work=$(mktemp -d "$WINDOWS_CACHE/wine32.XXXXXX") ||

@@ -2,7 +2,11 @@
 # The Windows build is reproducible: two clean clones of the same commit, at
 # different paths, built with build-windows.sh and SOURCE_DATE_EPOCH set to
 # the commit's time, give the same .exe files and ZIPs, byte for byte.
-# Prints their SHA-256 sums. Only committed work is compared.
+# The second one is cloned and built as another user might: with a cache
+# folder of its own, so freeglut is built again elsewhere (from the unpacked
+# source the first build left in the cache, so nothing is fetched), in
+# another time zone, and with a umask that keeps new files private. Prints
+# their SHA-256 sums. Only committed work is compared.
 #
 #   tests/windows/reproducible_test.sh [REPOSITORY]    (default: this one)
 set -euo pipefail
@@ -19,11 +23,25 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 # Paths of different lengths, so that no path can hide in a fixed-size field.
 builds=("$dir/a" "$dir/second-clone/b")
-for build in "${builds[@]}"; do
-    git clone -q --no-hardlinks "$repository" "$build"
-    git -C "$build" checkout -q "$commit"
-    echo "=== building in $build ===" >&2
-    "$build/build-windows.sh" "$build/out" >"$build.log" 2>&1 || {
+caches=("${XDG_CACHE_HOME:-$HOME/.cache}" "$dir/other-user/.cache")
+zones=("${TZ:-}" XYZ-14)
+umasks=("$(umask)" 077)
+for i in 0 1; do
+    build=${builds[i]}
+    mkdir -p "$(dirname "$build")"
+    if [ "$i" = 1 ]; then
+        mkdir -p "${caches[1]}/brimblewick"
+        cp -a "${caches[0]}/brimblewick/freeglut-source" "${caches[1]}/brimblewick/"
+    fi
+    echo "=== building in $build, cache ${caches[i]}, TZ=${zones[i]}, umask ${umasks[i]} ===" >&2
+    (
+        umask "${umasks[i]}"
+        export XDG_CACHE_HOME=${caches[i]}
+        [ -z "${zones[i]}" ] || export TZ=${zones[i]}
+        git clone -q --no-hardlinks "$repository" "$build"
+        git -C "$build" checkout -q "$commit"
+        "$build/build-windows.sh" "$build/out"
+    ) >"$build.log" 2>&1 || {
         cat "$build.log" >&2
         exit 1
     }
