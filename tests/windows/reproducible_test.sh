@@ -6,6 +6,7 @@
 #
 #   tests/windows/reproducible_test.sh [REPOSITORY]    (default: this one)
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/logged.sh"
 
 repository=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 if ! commit=$(git -C "$repository" rev-parse --verify HEAD 2>/dev/null); then
@@ -23,10 +24,8 @@ for build in "${builds[@]}"; do
     git clone -q --no-hardlinks "$repository" "$build"
     git -C "$build" checkout -q "$commit"
     echo "=== building in $build ===" >&2
-    "$build/build-windows.sh" "$build/out" >"$build.log" 2>&1 || {
-        cat "$build.log" >&2
+    logged "$build.log" "FAIL: building in $build failed" "$build/build-windows.sh" "$build/out" ||
         exit 1
-    }
 done
 
 status=0
