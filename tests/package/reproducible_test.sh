@@ -10,6 +10,7 @@
 set -euo pipefail
 
 repository=$(realpath "${1:-$(dirname "$0")/../..}")
+source "$(dirname "$0")/../../scripts/logged.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
@@ -17,20 +18,17 @@ trap 'exit 130' INT TERM
 epoch=$(git -C "$repository" log -1 --format=%ct)
 echo "Building the last commit twice, SOURCE_DATE_EPOCH=$epoch"
 
-# build FOLDER UMASK TZ LOCALE: a clean clone built into FOLDER/build.
+# package_in FOLDER UMASK TZ LOCALE: package.sh run in FOLDER.
+package_in() {
+    umask "$2" && cd "$1" && SOURCE_DATE_EPOCH=$epoch TZ=$3 LC_ALL=$4 ./package.sh
+}
+
+# build FOLDER UMASK TZ LOCALE: a clean clone built into FOLDER/build/package.
 build() {
     local folder=$1
     git clone --quiet --no-hardlinks "$repository" "$folder"
-    (
-        umask "$2"
-        cd "$folder"
-        SOURCE_DATE_EPOCH=$epoch TZ=$3 LC_ALL=$4 ./package.sh >"$folder.log" 2>&1
-    ) || {
-        echo "FAIL: the build in $folder failed:" >&2
-        tail -n 20 "$folder.log" >&2
-        exit 1
-    }
-    echo "$folder/build/"brimblewick_*.deb
+    logged "$folder.log" "FAIL: the build in $folder failed" package_in "$@" || exit 1
+    echo "$folder/build/package/"brimblewick_*.deb
 }
 
 first=$(build "$work/a/brimblewick" 022 UTC C.UTF-8)
