@@ -189,7 +189,7 @@ step() {
         [ "$on_terminal" = 0 ] || printf '%-9s %-58s ...' "$stage" "$what"
         printf '\n=== %s: %s\n+ %s\n' "$stage" "$what" "$*" >>"$log"
         set +e
-        logged "$log" "$stage: '$what' failed" "$@" 2>&3
+        logged "$log" "$stage: '$what' failed" "$@" 2>"$failed_step"
         status=$?
         set -e
         [ "$on_terminal" = 0 ] || printf '\r\033[K'
@@ -200,6 +200,8 @@ step() {
         return 0
     fi
     step_line "$stage" "$what" FAILED "$(duration "$seconds")"
+    # What logged said: the end of the step's output.
+    [ ! -s "$failed_step" ] || cat "$failed_step" >&2
     echo "$what" >"$failed_step"
     exit "$status"
 }
