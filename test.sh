@@ -11,8 +11,8 @@
 # step's output as it comes instead, and keeps no log.
 #
 # Stages:
-#   core       the optimised build and all its tests (display tests start
-#              their own Xvfb server), and shellcheck on every shell script
+#   core       shellcheck on every shell script, then the optimised build and
+#              all its tests (display tests start their own Xvfb server)
 #   sanitize   the tests that need no display, built with AddressSanitizer
 #              and UndefinedBehaviorSanitizer
 #   package    makes the Debian package with package.sh and checks it
@@ -64,12 +64,12 @@ check_shell_scripts() {
 }
 
 stage_core() {
+    step "check every shell script (shellcheck -S warning)" check_shell_scripts
     step "configure the optimised build ($test_build)" configure_test_build
     step "build the game, its tests and benchmarks" \
         cmake --build "$test_build" --parallel "$jobs"
     step "run the tests (ctest)" \
         ctest --test-dir "$test_build" --output-on-failure --no-tests=error --parallel "$jobs"
-    step "check every shell script (shellcheck -S warning)" check_shell_scripts
 }
 
 stage_sanitize() {
