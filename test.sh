@@ -52,7 +52,11 @@ shell_scripts() {
     git ls-files | while IFS= read -r file; do
         case "$file" in
         *.sh) echo "$file" ;;
-        *) [ -f "$file" ] && head -n 1 "$file" | grep -Eq '^#!.*[/ ](ba)?sh$' && echo "$file" ;;
+        *)
+            if [ -f "$file" ] && head -n 1 "$file" | grep -Eq '^#!.*[/ ](ba)?sh$'; then
+                echo "$file"
+            fi
+            ;;
         esac
     done
 }
