@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the game's frame loop against bare Xlib + GLX programs on a
 # private Xvfb server, and prints the ratios:
-#   - frame rates of interleaved rounds: a bare clear-and-swap loop, the bare
+#   - frame rates, medians of repetitions run in random order (Google
+#     Benchmark's random interleaving): a bare clear-and-swap loop, the bare
 #     loop drawing the game's frame, the game's own loop pass, and Render
 #     against the bare frame with glFinish;
 #   - instructions per frame under callgrind, the game's loop pass against
@@ -17,19 +18,20 @@
 # ratio; the pacing figures run the programs as a player would, paced and
 # with the renderer's own threads. Both sides share one fresh shader cache.
 #
-#   ./bench.sh [ROUNDS]     ROUNDS interleaved rounds and runs (default 7)
+#   ./bench.sh [ROUNDS]     ROUNDS repetitions, rounds and runs (default 7)
 #
-# BUILD_DIR chooses the build folder (default build); SKIP_CALLGRIND=1
+# BUILD_DIR chooses the build folder (default build/bench); SKIP_CALLGRIND=1
 # leaves out the instruction counts, which take a few minutes.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 
 rounds=${1:-7}
-build=${BUILD_DIR:-build}
+build=${BUILD_DIR:-build/bench}
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
-cmake -S . -B "$build" -DBRIMBLEWICK_BENCHMARKS=ON
+# The game and the benchmarks; no tests.
+cmake -S . -B "$build" -DBUILD_TESTING=OFF -DBRIMBLEWICK_BENCHMARKS=ON
 cmake --build "$build" --parallel "$(nproc)"
 
 export LP_NUM_THREADS=0 vblank_mode=0
@@ -40,9 +42,38 @@ export MESA_SHADER_CACHE_DIR=$cache
 bench=$(cd "$build/bench" && pwd)
 game=$(cd "$build" && pwd)/brimblewick
 
+# The ratios of frame rates from frame_loop_bench's JSON report: the median
+# time per frame of each loop over the repetitions, against each other.
+frame_rate_ratios() {
+    jq -r '.benchmarks[]
+        | select(.run_type == "aggregate" and .aggregate_name == "median")
+        | "\(.run_name | sub("/.*"; "")) \(.real_time) \(.time_unit)"' "$1" |
+        awk -v rounds="$rounds" -v threads="${LP_NUM_THREADS-unset}" '
+        $3 != "ms" { print "frame_loop_bench: " $1 " is timed in " $3 ", not ms" > "/dev/stderr"; exit 1 }
+        { ms[$1] = $2 }
+        END {
+            split("bare_clear_swap bare_frame game_loop_pass bare_frame_glFinish Render_glFinish", names)
+            for (i in names)
+                if (!(names[i] in ms)) {
+                    print "frame_loop_bench: no median for " names[i] > "/dev/stderr"
+                    exit 1
+                }
+            printf "\nFrame-rate ratios, medians of %d repetitions in random order (LP_NUM_THREADS=%s):\n", rounds, threads
+            printf "  bare frame loop / bare clear-and-swap loop        %.3f\n", ms["bare_clear_swap"] / ms["bare_frame"]
+            printf "  game loop pass  / bare clear-and-swap loop        %.3f\n", ms["bare_clear_swap"] / ms["game_loop_pass"]
+            printf "  game loop pass  / bare frame loop                 %.3f   (target >= 0.97)\n", ms["bare_frame"] / ms["game_loop_pass"]
+            printf "  Render+glFinish / bare frame+glFinish             %.3f\n", ms["bare_frame_glFinish"] / ms["Render_glFinish"]
+            printf "Time per frame, medians: bare clear-and-swap %.3f ms, bare frame %.3f ms, game loop pass %.3f ms\n", ms["bare_clear_swap"], ms["bare_frame"], ms["game_loop_pass"]
+        }'
+}
+
 measure() {
     echo "=== Frame rates ==="
-    "$bench/frame_loop_bench" --rounds="$rounds" --seconds=0.5
+    "$bench/frame_loop_bench" --benchmark_repetitions="$rounds" \
+        --benchmark_enable_random_interleaving=true --benchmark_min_time=0.5 \
+        --benchmark_display_aggregates_only=true \
+        --benchmark_out="$cache/frame_rates.json" --benchmark_out_format=json
+    frame_rate_ratios "$cache/frame_rates.json"
 
     echo
     echo "=== Start-up and memory ==="
@@ -77,7 +108,7 @@ measure() {
     }'
 }
 
-export -f measure
+export -f measure frame_rate_ratios
 export rounds bench game cache
 # Mesa says on every start that vblank_mode came from the environment.
 tests/with-xvfb.sh bash -c measure 2> >(grep -v '^ATTENTION: default value of option vblank_mode' >&2)

@@ -40,6 +40,11 @@ mkdir -p "$WINDOWS_CACHE"
 exec 9>"$WINDOWS_CACHE/lock"
 flock 9
 
+# make_zip FOLDER: the release ZIP of the build in FOLDER, made there.
+make_zip() {
+    cd "$1" && cpack -G ZIP
+}
+
 glut_source=$(glut_source)
 zips=()
 for arch in i686 x86_64; do
@@ -51,11 +56,9 @@ for arch in i686 x86_64; do
         -DBUILD_TESTING=OFF
     cmake --build "$output/$arch" --parallel "$(nproc)" --target brimblewick
     # The release ZIP, made afresh from the staged files each time.
-    rm -rf "$output/$arch/_CPack_Packages" "$output/$arch"/brimblewick-*.zip
-    (cd "$output/$arch" && cpack -G ZIP >cpack.log) || {
-        cat "$output/$arch/cpack.log" >&2
-        exit 1
-    }
+    rm -rf "$output/$arch/_CPack_Packages" "$output/$arch"/brimblewick-*.zip "$output/$arch/cpack.log"
+    logged "$output/$arch/cpack.log" "build-windows: making the ZIP for $arch failed" \
+        make_zip "$output/$arch" || exit 1
     zip=$(cd "$output/$arch" && echo brimblewick-*-windows-"$arch".zip)
     # Only this version's ZIP is left: one per architecture.
     rm -f "$output"/brimblewick-*-windows-"$arch".zip

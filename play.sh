@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 
+build=build/play
 ensure_packages "${BUILD_PACKAGES[@]}"
-cmake -S . -B build -DBUILD_TESTING=OFF
-cmake --build build --parallel "$(nproc)"
-exec build/brimblewick
+cmake -S . -B "$build" -DBUILD_TESTING=OFF -DBRIMBLEWICK_BENCHMARKS=OFF
+cmake --build "$build" --parallel "$(nproc)" --target brimblewick brimblewick-text
+exec "$build/brimblewick"

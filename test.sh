@@ -1,62 +1,103 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds Brimblewick and runs its tests.
 #
-#   ./test.sh            every stage below, in order
-#   ./test.sh STAGE...   only the named stages
+#   ./test.sh [-v] [STAGE...]
+#
+# Runs every stage below in order, or only the named ones. Each step prints
+# one line (stage, what it does, result, time) and its output goes to the
+# log file whose path is printed first. A failing step shows the last lines
+# of its output and ends its stage; the next stage still runs, and the run
+# ends with a summary of the stages and a failure status. -v prints every
+# step's output as it comes instead, and keeps no log.
 #
 # Stages:
-#   core       the optimised build and all its tests (display tests start
-#              their own Xvfb server)
+#   core       shellcheck on every shell script, then the optimised build and
+#              all its tests (display tests start their own Xvfb server)
 #   sanitize   the tests that need no display, built with AddressSanitizer
 #              and UndefinedBehaviorSanitizer
-#   package    builds the Debian package and checks it without installing
-#              it: apt-get --simulate, lintian, desktop-file-validate,
-#              appstreamcli, the manual pages, and the programs unpacked into
-#              a temporary folder played under Xvfb; then builds two clean
-#              clones of the last commit and checks that they give the same
-#              package, byte for byte, and the same as the one checked (when
-#              everything is committed)
+#   package    makes the Debian package with package.sh and checks it
+#              without installing it: apt-get --simulate, lintian,
+#              desktop-file-validate, appstreamcli, the manual pages, and the
+#              programs unpacked into a temporary folder played under Xvfb;
+#              then builds two clean clones of the last commit and checks
+#              that they give the same package, byte for byte, and the same
+#              as the one checked (when everything is committed)
 #   windows    the Windows build under Wine (about 1 GiB of packages the
 #              first time, and a private 32-bit Wine of 1.5 GiB in the cache):
 #              cross-builds both .exe files and ZIPs with build-windows.sh,
 #              checks the ZIPs, plays the .exe of each ZIP through the
 #              end-to-end tests, plays the same script on each and on the
 #              Linux build, and builds two clean clones to the same bytes
+#
+# Build folders: build/test (core), build/sanitize, build/package (made by
+# package.sh), build-windows (build-windows.sh) and build-windows/linux.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")"
 source scripts/packages.sh
+source scripts/logged.sh
 
 jobs=$(nproc)
+test_build=build/test
+
+# The core build; the package stage builds its check of the installed game
+# here too.
+configure_test_build() {
+    cmake -S . -B "$test_build" -DBUILD_TESTING=ON
+}
+
+# Every shell script in the repository: the tracked files named *.sh and
+# those that start with a shell's #! line.
+shell_scripts() {
+    local file
+    git ls-files | while IFS= read -r file; do
+        case "$file" in
+        *.sh) echo "$file" ;;
+        *)
+            if [ -f "$file" ] && head -n 1 "$file" | grep -Eq '^#!.*[/ ](ba)?sh$'; then
+                echo "$file"
+            fi
+            ;;
+        esac
+    done
+}
+
+check_shell_scripts() {
+    local scripts
+    mapfile -t scripts < <(shell_scripts)
+    shellcheck -S warning "${scripts[@]}"
+}
 
 stage_core() {
-    cmake -S . -B build -DBUILD_TESTING=ON
-    cmake --build build --parallel "$jobs"
-    ctest --test-dir build --output-on-failure --no-tests=error --parallel "$jobs"
+    step "check every shell script (shellcheck -S warning)" check_shell_scripts
+    step "configure the optimised build ($test_build)" configure_test_build
+    step "build the game, its tests and benchmarks" \
+        cmake --build "$test_build" --parallel "$jobs"
+    step "run the tests (ctest)" \
+        ctest --test-dir "$test_build" --output-on-failure --no-tests=error --parallel "$jobs"
 }
 
 stage_sanitize() {
-    cmake -S . -B build-sanitize -DBUILD_TESTING=ON -DBRIMBLEWICK_SANITIZE=ON \
+    step "configure the sanitizer build (build/sanitize)" \
+        cmake -S . -B build/sanitize -DBUILD_TESTING=ON -DBRIMBLEWICK_SANITIZE=ON \
         -DCMAKE_BUILD_TYPE=Debug
-    cmake --build build-sanitize --parallel "$jobs"
-    ctest --test-dir build-sanitize --output-on-failure --no-tests=error --parallel "$jobs" \
+    step "build it" cmake --build build/sanitize --parallel "$jobs"
+    step "run the tests that need no display" \
+        ctest --test-dir build/sanitize --output-on-failure --no-tests=error --parallel "$jobs" \
         --label-regex '^unit$'
 }
 
-stage_package() {
-    ensure_packages "${PACKAGING_PACKAGES[@]}"
-    # Built as package.sh builds the package (the default build type).
-    cmake -S . -B build-package -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build build-package --parallel "$jobs"
-    rm -f build-package/brimblewick_*.deb
-    # Dated by the last commit and made with umask 022, as package.sh does.
-    (cd build-package && umask 022 &&
-        SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} cpack -G DEB)
-    tests/package/package_test.sh build-package/brimblewick_*.deb \
-        build-package/tests/package/installed_game_test
-    # The package just checked is one of those compared, unless it was built
-    # from changes not committed yet.
+check_package() {
+    local debs=(build/package/brimblewick_*.deb)
+    tests/package/package_test.sh "${debs[0]}" "$test_build/tests/package/installed_game_test"
+}
+
+# The package just checked is one of those compared, unless it was built
+# from changes not committed yet.
+check_reproducible_package() {
+    local debs=(build/package/brimblewick_*.deb)
     if [ -z "$(git status --porcelain)" ]; then
-        tests/package/reproducible_test.sh . build-package/brimblewick_*.deb
+        tests/package/reproducible_test.sh . "${debs[0]}"
     else
         echo "The working tree has changes not committed: the package just checked" \
             "is left out of the reproducibility check"
@@ -64,9 +105,19 @@ stage_package() {
     fi
 }
 
-stage_windows() {
-    ensure_packages "${WINDOWS_PACKAGES[@]}"
-    ./build-windows.sh build-windows
+stage_package() {
+    step "install the packaging tools" install_packages "${PACKAGING_PACKAGES[@]}"
+    step "make the Debian package (package.sh)" ./package.sh
+    step "configure the test build ($test_build)" configure_test_build
+    step "build the check of the installed game" \
+        cmake --build "$test_build" --parallel "$jobs" --target installed_game_test
+    step "check the package" check_package
+    step "build it from two clean clones, compare" check_reproducible_package
+}
+
+# The Linux build of the windows stage, told where each .exe is and which
+# Wine and Wine prefix runs it; the Wines are made the first time.
+configure_windows_tests() {
     local wine32 prefix32 prefix64
     wine32=$(source scripts/windows-wine.sh && wine32_program)
     prefix32=$(source scripts/windows-wine.sh && wine_prefix "$wine32")
@@ -78,10 +129,138 @@ stage_windows() {
         -DBRIMBLEWICK_WINE_i686="$wine32" -DBRIMBLEWICK_WINE_PREFIX_i686="$prefix32" \
         -DBRIMBLEWICK_WINDOWS_ZIP_x86_64="$(echo "$PWD"/build-windows/brimblewick-*-windows-x86_64.zip)" \
         -DBRIMBLEWICK_WINE_x86_64=wine -DBRIMBLEWICK_WINE_PREFIX_x86_64="$prefix64"
-    cmake --build build-windows/linux --parallel "$jobs" \
+}
+
+stage_windows() {
+    step "install mingw-w64 and Wine" install_packages "${WINDOWS_PACKAGES[@]}"
+    step "cross-build both .exe files and ZIPs (build-windows.sh)" ./build-windows.sh build-windows
+    step "make the Wines, configure build-windows/linux" configure_windows_tests
+    step "build the Linux game and the tests it needs" \
+        cmake --build build-windows/linux --parallel "$jobs" \
         --target brimblewick game_e2e_test platform_comparison_test
-    ctest --test-dir build-windows/linux --output-on-failure --no-tests=error --parallel "$jobs" \
-        --label-regex '^windows$'
+    step "run the Windows tests under Wine" \
+        ctest --test-dir build-windows/linux --output-on-failure --no-tests=error \
+        --parallel "$jobs" --label-regex '^windows$'
+}
+
+# --- Steps, the log and the summary ---
+
+verbose=0
+log=
+# The user's own standard error, for what a step must tell them at once.
+exec 3>&2
+on_terminal=0
+[ -t 1 ] && on_terminal=1
+
+# Installs missing packages. apt's and dpkg's output goes to the log only;
+# what ensure_packages says on standard error (above all, that it waits for
+# another package manager's lock) reaches the user at once, too.
+install_packages() {
+    if [ "$verbose" = 1 ]; then
+        ensure_packages "$@"
+        return
+    fi
+    { ensure_packages "$@" 2>&1 1>&4 | tell_user; } 4>&1
+}
+
+# Copies its input to standard output (the log) and to the user's terminal.
+tell_user() {
+    local line
+    while IFS= read -r line; do
+        printf '%s\n' "$line"
+        [ "$on_terminal" = 0 ] || printf '\r\033[K' >&3
+        printf '%s\n' "$line" >&3
+    done
+}
+
+duration() {
+    local seconds=$1
+    if [ "$seconds" -ge 60 ]; then
+        printf '%dm %02ds' $((seconds / 60)) $((seconds % 60))
+    else
+        printf '%ds' "$seconds"
+    fi
+}
+
+step_line() { printf '%-9s %-58s %-7s %s\n' "$1" "$2" "$3" "$4"; }
+
+stage=
+declare -A stage_result stage_seconds
+failed_step=$(mktemp)
+trap 'rm -f "$failed_step"' EXIT
+
+# step WHAT COMMAND [ARG...]: one step of the current stage, which runs in a
+# subshell of its own (run_stage). Its line is printed when it ends; a
+# failure shows the end of its output and ends the stage with the step's
+# status.
+step() {
+    local what=$1 start=$SECONDS status=0
+    shift
+    if [ "$verbose" = 1 ]; then
+        echo "=== $stage: $what"
+        set +e
+        (
+            set -e
+            "$@"
+        )
+        status=$?
+        set -e
+    else
+        [ "$on_terminal" = 0 ] || printf '%-9s %-58s ...' "$stage" "$what"
+        printf '\n=== %s: %s\n+ %s\n' "$stage" "$what" "$*" >>"$log"
+        set +e
+        logged "$log" "$stage: '$what' failed" "$@" 2>"$failed_step"
+        status=$?
+        set -e
+        [ "$on_terminal" = 0 ] || printf '\r\033[K'
+    fi
+    local seconds=$((SECONDS - start))
+    if [ "$status" -eq 0 ]; then
+        step_line "$stage" "$what" ok "$(duration "$seconds")"
+        return 0
+    fi
+    step_line "$stage" "$what" FAILED "$(duration "$seconds")"
+    # What logged said: the end of the step's output.
+    [ ! -s "$failed_step" ] || cat "$failed_step" >&2
+    echo "$what" >"$failed_step"
+    exit "$status"
+}
+
+# run_stage NAME FUNCTION: runs the steps of a stage and records its result
+# and time; stage_status is the status of its failed step, or 0.
+# NOTE: not to be called under a condition (if, &&, ||): bash would ignore
+# errexit in every step the stage runs.
+run_stage() {
+    local start=$SECONDS
+    stage=$1
+    : >"$failed_step"
+    set +e
+    ("$2")
+    stage_status=$?
+    set -e
+    stage_seconds[$1]=$((SECONDS - start))
+    if [ "$stage_status" -eq 0 ]; then
+        stage_result[$1]=passed
+    else
+        stage_result[$1]="failed: $(cat "$failed_step")"
+    fi
+}
+
+summary() {
+    local name names=("${stages[@]}")
+    [ "${stage_result[setup]:-}" = passed ] || names=(setup "${names[@]}")
+    echo
+    echo "Summary:"
+    printf '  %-9s %-50s %s\n' stage result time
+    for name in "${names[@]}"; do
+        if [ -n "${stage_result[$name]:-}" ]; then
+            printf '  %-9s %-50s %s\n' "$name" "${stage_result[$name]}" \
+                "$(duration "${stage_seconds[$name]:-0}")"
+        else
+            printf '  %-9s %s\n' "$name" "not run"
+        fi
+    done
+    [ -z "$log" ] || echo "The whole log: $log"
 }
 
 if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
@@ -90,17 +269,40 @@ if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
 fi
 
 all_stages=(core sanitize package windows)
-stages=("$@")
+stages=()
+for argument in "$@"; do
+    case "$argument" in
+    -v | --verbose) verbose=1 ;;
+    *)
+        if ! declare -F "stage_$argument" >/dev/null; then
+            echo "Unknown stage '$argument'; the stages are: ${all_stages[*]}" >&2
+            exit 2
+        fi
+        stages+=("$argument")
+        ;;
+    esac
+done
 [ ${#stages[@]} -gt 0 ] || stages=("${all_stages[@]}")
-for stage in "${stages[@]}"; do
-    if ! declare -F "stage_$stage" >/dev/null; then
-        echo "Unknown stage '$stage'; the stages are: ${all_stages[*]}" >&2
-        exit 2
-    fi
-done
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-for stage in "${stages[@]}"; do
-    echo "=== $stage ==="
-    "stage_$stage"
-done
+if [ "$verbose" = 0 ]; then
+    mkdir -p build
+    log=$PWD/build/test.log
+    : >"$log"
+    echo "The whole log: $log"
+fi
+stage_setup() {
+    step "install the Debian packages for building and testing" \
+        install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+}
+# The first failure's status is the run's.
+status=0
+run_stage setup stage_setup
+status=$stage_status
+if [ "$status" -eq 0 ]; then
+    for name in "${stages[@]}"; do
+        run_stage "$name" "stage_$name"
+        [ "$status" -ne 0 ] || status=$stage_status
+    done
+fi
+summary
+exit "$status"

@@ -1,5 +1,8 @@
+# shellcheck shell=bash
 # Debian packages the game needs, and a helper that installs whichever are
-# missing. Sourced by play.sh, test.sh, package.sh and build-windows.sh.
+# missing. Sourced by play.sh, test.sh, package.sh, bench.sh and
+# build-windows.sh, which read the lists.
+# shellcheck disable=SC2034 # the lists are read by the scripts that source this
 
 # Building and playing the game; rsvg-convert (librsvg2-bin) draws the menu
 # icon's PNG from its SVG.
@@ -11,19 +14,21 @@ BUILD_PACKAGES=(
 )
 
 # Running the tests: a virtual X server with XTest input, GoogleTest, Google
-# Benchmark (so that the benchmarks build with the tests), and the
-# tools the packaging and terminal tests drive.
+# Benchmark (so that the benchmarks build with the tests), the tools the
+# packaging and terminal tests drive, and shellcheck for the scripts.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev
     xvfb libxtst-dev libxdamage-dev
     tmux
     desktop-file-utils file
     libbenchmark-dev
+    shellcheck
 )
 
-# Running the benchmarks (bench.sh): callgrind counts the instructions.
+# Running the benchmarks (bench.sh): callgrind counts the instructions, and
+# jq reads Google Benchmark's JSON report.
 BENCH_PACKAGES=(
-    valgrind
+    valgrind jq
 )
 
 # Making the Debian package (package.sh and the package test stage): CPack's

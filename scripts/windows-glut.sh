@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The GLUT of the Windows build: freeglut's Debian source package, fetched
 # through apt and cross-built as a static library per architecture, all in
 # the user's cache. Sourced by build-windows.sh.
@@ -11,6 +12,8 @@
 # Nothing of the system's own apt configuration or state is changed.
 
 WINDOWS_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/brimblewick"
+
+source "$(dirname "${BASH_SOURCE[0]}")/logged.sh"
 
 # glut_debian_source_entries DIR [TYPE]: writes an entry of TYPE (deb-src
 # unless given; deb for binary packages) for every configured apt source
@@ -59,6 +62,12 @@ glut_apt() {
         "$@"
 }
 
+# glut_fetch_source_into DIR: fetches freeglut's source package with the
+# private apt configuration and unpacks it in DIR.
+glut_fetch_source_into() {
+    glut_apt update && cd "$1" && glut_apt source freeglut
+}
+
 # Fetches and unpacks freeglut's source package into the cache, unless it is
 # there already, and prints the directory of its unpacked tree.
 glut_source() {
@@ -80,16 +89,16 @@ glut_source() {
 
     # Unpacked in a scratch folder and moved into place whole, so that an
     # interrupted fetch leaves nothing that looks finished.
-    local work
+    local work log="$WINDOWS_CACHE/freeglut-source.log"
     work=$(mktemp -d "$WINDOWS_CACHE/freeglut-source.XXXXXX")
-    if ! (glut_apt update && cd "$work" && glut_apt source freeglut) >"$work.log" 2>&1; then
-        echo "build-windows: fetching freeglut's source package failed:" >&2
-        cat "$work.log" >&2
-        rm -rf "$work" "$work.log"
+    rm -f "$log"
+    if ! logged "$log" "build-windows: fetching freeglut's source package failed" \
+        glut_fetch_source_into "$work"; then
+        rm -rf "$work"
         return 1
     fi
     # The package lists served this one fetch; the unpacked tree is what is kept.
-    rm -rf "$work.log" "$apt/state" "$apt/cache"
+    rm -rf "$log" "$apt/state" "$apt/cache"
     local tree
     tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'freeglut-*' -printf '%f\n')
     if [ -z "$tree" ] || [ ! -f "$work/$tree/CMakeLists.txt" ]; then
@@ -115,6 +124,16 @@ GLUT_OPTIONS=(
     -DFREEGLUT_PRINT_WARNINGS=OFF
 )
 
+# glut_cross_build SOURCE WORK ARCH: configures, builds and installs the
+# freeglut tree SOURCE for ARCH in the folder WORK.
+glut_cross_build() {
+    cmake -S "$1" -B "$2/build" \
+        -DCMAKE_TOOLCHAIN_FILE="$BRIMBLEWICK_ROOT/cmake/mingw-w64-$3.cmake" \
+        -DCMAKE_INSTALL_PREFIX="$2/install" "${GLUT_OPTIONS[@]}" &&
+        cmake --build "$2/build" --parallel "$(nproc)" &&
+        cmake --install "$2/build"
+}
+
 # glut_build ARCH (i686 or x86_64): cross-builds the static freeglut for ARCH
 # with the game's toolchain file, unless the cache has it from the same
 # source and options, and prints the directory of its CMake package (for
@@ -130,20 +149,15 @@ glut_build() {
         return 0
     fi
 
-    local work
+    local work log="$WINDOWS_CACHE/freeglut-$arch.log"
     work=$(mktemp -d "$WINDOWS_CACHE/freeglut-$arch.XXXXXX")
-    if ! {
-        cmake -S "$source" -B "$work/build" \
-            -DCMAKE_TOOLCHAIN_FILE="$BRIMBLEWICK_ROOT/cmake/mingw-w64-$arch.cmake" \
-            -DCMAKE_INSTALL_PREFIX="$work/install" "${GLUT_OPTIONS[@]}" &&
-            cmake --build "$work/build" --parallel "$(nproc)" &&
-            cmake --install "$work/build"
-    } >"$work/build.log" 2>&1; then
-        echo "build-windows: building freeglut for $arch failed:" >&2
-        cat "$work/build.log" >&2
+    rm -f "$log"
+    if ! logged "$log" "build-windows: building freeglut for $arch failed" \
+        glut_cross_build "$source" "$work" "$arch"; then
         rm -rf "$work"
         return 1
     fi
+    rm -f "$log"
     echo "$stamp" >"$work/install/BUILT_FROM"
     rm -rf "$prefix"
     mkdir -p "$(dirname "$prefix")"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Wines the Windows build's tests run the game in, and their prefixes,
 # kept in the user's cache. Sourced by test.sh.
 #
@@ -37,6 +38,17 @@ WINE32_PACKAGES=(
     libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2 libxrender1 libxxf86vm1
 )
 
+# wine_make_prefix WINE PREFIX: makes a fresh Wine prefix with the game's
+# caption height, and waits for its wineserver to end.
+wine_make_prefix() {
+    export WINEPREFIX="$2" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    # A Wine that cannot start may wait in its debugger instead of failing.
+    timeout 300 "$1" wineboot --init &&
+        "$1" reg add 'HKCU\Control Panel\Desktop\WindowMetrics' \
+            /v CaptionHeight /t REG_SZ /d "$WINE_CAPTION_HEIGHT" /f &&
+        "$(wine_server_of "$1")" --wait
+}
+
 # Creates the prefix of the Wine program WINE (default wine) unless it is
 # there already, and prints its directory: wine-prefix for the system's
 # Wine, wine32-prefix for the private 32-bit one.
@@ -61,16 +73,9 @@ wine_prefix() (
     # offer to download them.
     rm -rf "$prefix"
     local log="$prefix.log"
-    if ! {
-        export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-        # A Wine that cannot start may wait in its debugger instead of failing.
-        timeout 300 "$wine" wineboot --init &&
-            "$wine" reg add 'HKCU\Control Panel\Desktop\WindowMetrics' \
-                /v CaptionHeight /t REG_SZ /d "$WINE_CAPTION_HEIGHT" /f &&
-            "$(wine_server_of "$wine")" --wait
-    } >"$log" 2>&1 8>&- 9>&-; then
-        echo "test: creating the Wine prefix $prefix failed:" >&2
-        cat "$log" >&2
+    rm -f "$log"
+    if ! logged "$log" "test: creating the Wine prefix $prefix failed" \
+        wine_make_prefix "$wine" "$prefix" 8>&- 9>&-; then
         WINEPREFIX="$prefix" "$(wine_server_of "$wine")" --kill 2>/dev/null
         rm -rf "$prefix"
         # A private Wine that cannot make a prefix is made afresh next time.

@@ -4,8 +4,8 @@
 # package.sh with SOURCE_DATE_EPOCH set to that commit's time (as
 # distributions set it), under different umasks, time zones and locales,
 # give the same .deb, byte for byte. A third package, built elsewhere from
-# the same commit (the package test stage's, made in a build folder of
-# another name with the tests configured), must be the same file too. On a
+# the same commit (the one the package stage has just checked), must be the
+# same file too. On a
 # difference, the differing files of the packages are listed.
 #
 #   tests/package/reproducible_test.sh [REPOSITORY [PACKAGE.deb]]
@@ -15,6 +15,7 @@ set -euo pipefail
 repository=$(realpath "${1:-$(dirname "$0")/../..}")
 third=
 [ $# -lt 2 ] || third=$(realpath "$2")
+source "$(dirname "$0")/../../scripts/logged.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
@@ -22,20 +23,17 @@ trap 'exit 130' INT TERM
 epoch=$(git -C "$repository" log -1 --format=%ct)
 echo "Building the last commit twice, SOURCE_DATE_EPOCH=$epoch"
 
-# build FOLDER UMASK TZ LOCALE: a clean clone built into FOLDER/build.
+# package_in FOLDER UMASK TZ LOCALE: package.sh run in FOLDER.
+package_in() {
+    umask "$2" && cd "$1" && SOURCE_DATE_EPOCH=$epoch TZ=$3 LC_ALL=$4 ./package.sh
+}
+
+# build FOLDER UMASK TZ LOCALE: a clean clone built into FOLDER/build/package.
 build() {
     local folder=$1
     git clone --quiet --no-hardlinks "$repository" "$folder"
-    (
-        umask "$2"
-        cd "$folder"
-        SOURCE_DATE_EPOCH=$epoch TZ=$3 LC_ALL=$4 ./package.sh >"$folder.log" 2>&1
-    ) || {
-        echo "FAIL: the build in $folder failed:" >&2
-        tail -n 20 "$folder.log" >&2
-        exit 1
-    }
-    echo "$folder/build/"brimblewick_*.deb
+    logged "$folder.log" "FAIL: the build in $folder failed" package_in "$@" || exit 1
+    echo "$folder/build/package/"brimblewick_*.deb
 }
 
 first=$(build "$work/a/brimblewick" 022 UTC C.UTF-8)

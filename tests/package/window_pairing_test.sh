@@ -17,7 +17,13 @@ entry=$2
 "$game" >/dev/null &
 pid=$!
 # The game is ended with the check, keeping the check's own status.
-trap 'status=$?; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; exit $status' EXIT
+end_game() {
+    local status=$?
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null || true
+    exit "$status"
+}
+trap end_game EXIT
 
 wm_class=
 for _ in $(seq 200); do

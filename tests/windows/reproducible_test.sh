@@ -10,6 +10,7 @@
 #
 #   tests/windows/reproducible_test.sh [REPOSITORY]    (default: this one)
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/logged.sh"
 
 repository=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 if ! commit=$(git -C "$repository" rev-parse --verify HEAD 2>/dev/null); then
@@ -26,6 +27,12 @@ builds=("$dir/a" "$dir/second-clone/b")
 caches=("${XDG_CACHE_HOME:-$HOME/.cache}" "$dir/other-user/.cache")
 zones=("${TZ:-}" XYZ-14)
 umasks=("$(umask)" 077)
+# build_as UMASK CACHE TZ FOLDER: build-windows.sh in FOLDER, as that user.
+build_as() {
+    umask "$1" && export XDG_CACHE_HOME=$2 && { [ -z "$3" ] || export TZ=$3; } &&
+        "$4/build-windows.sh" "$4/out"
+}
+
 for i in 0 1; do
     build=${builds[i]}
     mkdir -p "$(dirname "$build")"
@@ -34,17 +41,10 @@ for i in 0 1; do
         cp -a "${caches[0]}/brimblewick/freeglut-source" "${caches[1]}/brimblewick/"
     fi
     echo "=== building in $build, cache ${caches[i]}, TZ=${zones[i]}, umask ${umasks[i]} ===" >&2
-    (
-        umask "${umasks[i]}"
-        export XDG_CACHE_HOME=${caches[i]}
-        [ -z "${zones[i]}" ] || export TZ=${zones[i]}
-        git clone -q --no-hardlinks "$repository" "$build"
-        git -C "$build" checkout -q "$commit"
-        "$build/build-windows.sh" "$build/out"
-    ) >"$build.log" 2>&1 || {
-        cat "$build.log" >&2
-        exit 1
-    }
+    git clone -q --no-hardlinks "$repository" "$build"
+    git -C "$build" checkout -q "$commit"
+    logged "$build.log" "FAIL: building in $build failed" \
+        build_as "${umasks[i]}" "${caches[i]}" "${zones[i]}" "$build" || exit 1
 done
 
 status=0
