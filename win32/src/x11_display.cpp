@@ -1,7 +1,6 @@
 #include "x11_display.h"
 
 #include "last_error.h"
-#include "pixel_format.h"
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
@@ -136,7 +135,6 @@ X11Display *x11_display()
     // Held keys then arrive as repeated presses without releases between.
     XkbSetDetectableAutoRepeat(display, True, nullptr);
     connection_open = true;
-    read_pixel_formats(x);
     return &connection;
 }
 
