@@ -173,7 +173,8 @@ TEST(TextPlay, EveryByteAndTheExitStatus)
 int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
+    // Listing the cases needs no program.
+    if (argc != 2 && !GTEST_FLAG_GET(list_tests)) {
         std::fprintf(stderr, "usage: %s PATH-OF-BRIMBLEWICK-TEXT\n", argv[0]);
         return 2;
     }

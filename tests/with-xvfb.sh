@@ -6,13 +6,23 @@
 #   tests/with-xvfb.sh COMMAND [ARG...]
 #
 # XVFB_SCREEN sets the screen's size and depth (default 1280x1024x24), and
-# XVFB_ARGS adds options of the server's own (say, "-extension GLX").
+# XVFB_ARGS adds options of the server's own (say, "-extension GLX"). A
+# command that lists a test program's cases (--gtest_list_tests) runs
+# without a server. The script writes only to standard error.
 set -u
 
 if [ $# -eq 0 ]; then
     echo "usage: $0 COMMAND [ARG...]" >&2
     exit 2
 fi
+
+# Listing a test program's cases needs no display: the command runs as it
+# is, and its output is only the list.
+for arg in "$@"; do
+    if [ "$arg" = --gtest_list_tests ]; then
+        exec "$@"
+    fi
+done
 
 dir=$(mktemp -d)
 xvfb=

@@ -16,6 +16,13 @@ if [ $# -lt 4 ]; then
     echo "usage: $0 WINE PREFIX EXE COMMAND [ARG...]" >&2
     exit 2
 fi
+# Listing a test program's cases runs nothing under Wine: the command runs
+# as it is, without the prefix's lock.
+for arg in "${@:4}"; do
+    if [ "$arg" = --gtest_list_tests ]; then
+        exec "${@:4}"
+    fi
+done
 wine=$1
 case "$wine" in
 */*) wineserver=$(dirname "$wine")/wineserver ;;

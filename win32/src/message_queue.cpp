@@ -1,4 +1,4 @@
-// PostMessageA, PostQuitMessage and PeekMessageA over the thread's queue.
+// The thread's queue, and PostMessageA and PostQuitMessage into it.
 #include "message_queue.h"
 
 #include "window_table.h"
@@ -175,32 +175,23 @@ void WINAPI PostQuitMessage(int exit_code)
     queue.quit_code = exit_code;
 }
 
-// Retrieval order: posted messages, then WM_QUIT once none is posted, then
-// input, then WM_PAINT for an invalid window. Never waits.
-BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT options)
+bool take_queued_message(MSG &msg, HWND hwnd, UINT first, UINT last, bool remove)
 {
-    if (msg == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    pump_x11_events();
-
     const Filter filter{hwnd, first, last};
-    const bool remove = (options & PM_REMOVE) != 0;
-    if (take_from(queue.posted, filter, remove, msg, nullptr))
-        return TRUE;
+    if (take_from(queue.posted, filter, remove, &msg, nullptr))
+        return true;
     // WM_QUIT comes out whatever the message range (as documented).
     if (queue.quit_requested && (hwnd == nullptr || hwnd == reinterpret_cast<HWND>(-1))) {
-        *msg = posted_message(nullptr, WM_QUIT, static_cast<WPARAM>(queue.quit_code), 0);
+        msg = posted_message(nullptr, WM_QUIT, static_cast<WPARAM>(queue.quit_code), 0);
         if (remove)
             queue.quit_requested = false;
-        return TRUE;
+        return true;
     }
     unsigned int x_state = 0;
-    if (take_from(queue.input, filter, remove, msg, &x_state)) {
-        if (is_key_message(msg->message))
+    if (take_from(queue.input, filter, remove, &msg, &x_state)) {
+        if (is_key_message(msg.message))
             queue.key_state = x_state;
-        return TRUE;
+        return true;
     }
-    return take_paint(filter, msg);
+    return take_paint(filter, &msg);
 }

@@ -25,6 +25,9 @@ void purge_window_messages(HWND hwnd);
 // queue: the keyboard state TranslateMessage works with.
 unsigned int key_state_of_last_message();
 
-// Turns waiting X events into messages, as many as the input queue has room
-// for; does nothing while no display is open.
-void pump_x11_events();
+// Takes the next message for the window (nullptr: any; -1: thread messages
+// only) within [first, last] (0, 0: any) into msg, in Win32's retrieval
+// order: posted messages, then WM_QUIT once none is posted, then input,
+// then WM_PAINT for an invalid window. With remove false it stays queued.
+// Returns false when none is waiting.
+bool take_queued_message(MSG &msg, HWND hwnd, UINT first, UINT last, bool remove);

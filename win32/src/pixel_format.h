@@ -10,8 +10,9 @@
 // The configuration of a 1-based pixel format, or nullptr.
 GLXFBConfig fbconfig_of_pixel_format(X11Display &x, int format);
 
-// Reads the server's configurations, once per connection. The connection
-// does this as it opens: the OpenGL library's start-up takes a while and
-// does not survive losing the connection midway, so it happens before any
-// window is on screen for anyone to close.
+// Reads the server's configurations, once per connection; every pixel-format
+// call reads them on first use. CreateWindowExA reads them before it makes
+// its window: the OpenGL library's start-up takes a while and does not
+// survive losing the connection midway, so it happens before any window is
+// on screen for anyone to close.
 void read_pixel_formats(X11Display &x);

@@ -1,7 +1,7 @@
 // The process entry of a Win32 program: after static initialisation, call the
 // program's WinMain as the Windows run-time start-up would, and make its
-// result the exit status. This file is its own object in the library, so a
-// program that brings its own main (a test runner) never pulls it in.
+// result the exit status. It is a library of its own (win32_main), linked
+// only by programs whose entry is WinMain; the layer defines no main.
 #include <windows.h>
 
 #include <cerrno>

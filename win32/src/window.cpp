@@ -4,6 +4,7 @@
 #include "last_error.h"
 #include "message_queue.h"
 #include "non_client_metrics.h"
+#include "pixel_format.h"
 #include "resources.h"
 #include "wgl_context.h"
 #include "window_table.h"
@@ -85,6 +86,7 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR caption, D
     X11Display *display = x11_display(); // sets the reason when it fails
     if (display == nullptr)
         return nullptr;
+    read_pixel_formats(*display);
     Win32Window *w = allocate_window();
     if (w == nullptr) {
         set_last_error_reason(ERROR_NOT_ENOUGH_MEMORY, "too many windows");

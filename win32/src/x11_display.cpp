@@ -1,7 +1,6 @@
 #include "x11_display.h"
 
 #include "last_error.h"
-#include "pixel_format.h"
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
@@ -138,7 +137,6 @@ X11Display *x11_display()
     XkbSetDetectableAutoRepeat(display, True, &detectable);
     x.detectable_auto_repeat = detectable;
     connection_open = true;
-    read_pixel_formats(x);
     return &connection;
 }
 

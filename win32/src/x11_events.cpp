@@ -1,6 +1,8 @@
 // Every X event the layer receives goes through translate_x11_event: one
 // switch that turns it into a message, window state or nothing. Events for
 // windows the layer no longer knows are dropped.
+#include "x11_events.h"
+
 #include "input_translation.h"
 #include "message_queue.h"
 #include "window_table.h"
