@@ -31,13 +31,6 @@ int ignore_x_error(Display *, XErrorEvent *) { return 0; }
 
 } // namespace
 
-bool Rgb::near(const Rgb &other, int tolerance) const
-{
-    return ts::near({r, g, b}, {other.r, other.g, other.b}, tolerance);
-}
-
-std::string to_string(const Rgb &c) { return ts::to_string({c.r, c.g, c.b}); }
-
 GameCommand GameCommand::from_environment(const std::string &default_program)
 {
     GameCommand command;
@@ -52,7 +45,7 @@ GameSession::GameSession(const GameCommand &command, std::vector<std::string> en
                          std::vector<int> closed_descriptors)
     : command_(command), process_(command.argv, environment, closed_descriptors)
 {
-    XSetErrorHandler(ignore_x_error);
+    previous_error_handler_ = reinterpret_cast<void (*)()>(XSetErrorHandler(ignore_x_error));
     display_ = XOpenDisplay(nullptr);
 }
 
@@ -61,8 +54,11 @@ GameSession::~GameSession()
     if (display_) {
         if (damage_)
             XDamageDestroy(display_, damage_);
+        // Errors about the game's window that are still on their way.
+        XSync(display_, False);
         XCloseDisplay(display_);
     }
+    XSetErrorHandler(reinterpret_cast<XErrorHandler>(previous_error_handler_));
 }
 
 bool GameSession::wait_until(const std::function<bool()> &condition,
@@ -180,11 +176,9 @@ void GameSession::kill_connection()
     XSync(display_, False);
 }
 
-Rgb GameSession::pixel(int x, int y)
+ts::Rgb GameSession::pixel(int x, int y)
 {
-    const ts::Rgb c =
-        ts::read_pixel(display_, window_, command_.client_x + x, command_.client_y + y);
-    return {c.red, c.green, c.blue};
+    return ts::read_pixel(display_, window_, command_.client_x + x, command_.client_y + y);
 }
 
 const std::string &GameSession::output()

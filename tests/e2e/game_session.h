@@ -6,19 +6,13 @@
 #define BRIMBLEWICK_TESTS_E2E_GAME_SESSION_H
 
 #include "child_process.h"
+#include "colour.h"
 
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-struct Rgb {
-    int r, g, b;
-    bool near(const Rgb &other, int tolerance = 3) const;
-};
-
-std::string to_string(const Rgb &c);
 
 // How to run the game: the command (BRIMBLEWICK_COMMAND, words separated by
 // spaces, or the built program) and where its client area lies inside the X
@@ -76,7 +70,7 @@ class GameSession
     bool wait_for_frames(int count = 2);
 
     // The colour on screen at a client-area pixel.
-    Rgb pixel(int x, int y);
+    test_support::Rgb pixel(int x, int y);
 
     // Standard output so far, CR LF turned into LF.
     const std::string &output();
@@ -107,6 +101,9 @@ class GameSession
     unsigned long window_ = 0;
     unsigned long damage_ = 0; // reports every drawing into the window
     int damage_event_base_ = 0;
+    // The X error handler the session replaced, put back when it ends; kept
+    // as a plain function pointer, since Xlib's type is not declared here.
+    void (*previous_error_handler_)() = nullptr;
 };
 
 #endif
