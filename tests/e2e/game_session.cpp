@@ -149,6 +149,19 @@ void GameSession::press_keys(const std::vector<unsigned long> &keysyms)
     XSync(display_, False);
 }
 
+bool GameSession::move_window(int x, int y)
+{
+    XMoveWindow(display_, window_, x, y);
+    XSync(display_, False);
+    return ts::wait_until([&] {
+        int root_x = -1, root_y = -1;
+        Window child;
+        XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &root_x,
+                              &root_y, &child);
+        return root_x == x && root_y == y;
+    });
+}
+
 void GameSession::destroy_window()
 {
     XDestroyWindow(display_, window_);

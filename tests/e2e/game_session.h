@@ -55,6 +55,10 @@ class GameSession
     // Presses and releases each key in turn, as fast as the server takes them.
     void press_keys(const std::vector<unsigned long> &keysyms);
 
+    // Moves the game's window to (x, y) on the screen, as a player or a
+    // window manager may (XMoveWindow), and waits until it is there.
+    bool move_window(int x, int y);
+
     // Destroys the game's window, as another program may (XDestroyWindow).
     void destroy_window();
 

@@ -76,6 +76,8 @@ class Game : public ::testing::Test
         EXPECT_EQ(game().output(), expected);
     }
 
+    void play_clicks_and_r();
+
     void quit_with_q()
     {
         game().press_key(XK_q);
@@ -93,6 +95,32 @@ TEST_F(Game, OpensWithEverySquareWrapped)
 }
 
 TEST_F(Game, ClicksPlaySquaresAndRWrapsTheBarAgain)
+{
+    // Where the game opens its window, at the screen's origin, and moved
+    // away from it, where client and screen coordinates differ.
+    struct Placement {
+        const char *name;
+        bool moved;
+        int x, y;
+    };
+    const Placement placements[] = {{"at the screen's origin", false, 0, 0},
+                                    {"moved to (137, 91)", true, 137, 91}};
+    for (const Placement &placement : placements) {
+        SCOPED_TRACE(placement.name);
+        if (!session_) {
+            session_ = std::make_unique<GameSession>(command());
+            ASSERT_TRUE(game().wait_for_window());
+        }
+        if (placement.moved) {
+            ASSERT_TRUE(game().move_window(placement.x, placement.y));
+        }
+        play_clicks_and_r();
+        session_.reset();
+    }
+}
+
+// Clicks on squares, a miss, R, and clicks with Shift and Ctrl held; then Q.
+void Game::play_clicks_and_r()
 {
     click_square('F');
     expect_output("5\n");
