@@ -29,13 +29,21 @@ std::vector<std::string> split_words(const std::string &text)
 // Keeps the tests going when a game process has gone and its window with it.
 int ignore_x_error(Display *, XErrorEvent *) { return 0; }
 
+// The sessions alive, which may overlap (a new one made before the last one
+// goes): the first puts in ignore_x_error, the last puts back the handler
+// it found.
+int sessions_alive = 0;
+XErrorHandler handler_before_sessions = nullptr;
+
 } // namespace
 
 GameCommand GameCommand::from_environment(const std::string &default_program)
 {
     GameCommand command;
     const char *words = std::getenv("BRIMBLEWICK_COMMAND");
-    command.argv = words && *words ? split_words(words) : std::vector<std::string>{default_program};
+    command.from_command_variable = words && *words;
+    command.argv = command.from_command_variable ? split_words(words)
+                                                 : std::vector<std::string>{default_program};
     if (const char *offset = std::getenv("BRIMBLEWICK_CLIENT_OFFSET"))
         std::sscanf(offset, "%d,%d", &command.client_x, &command.client_y);
     return command;
@@ -45,7 +53,8 @@ GameSession::GameSession(const GameCommand &command, std::vector<std::string> en
                          std::vector<int> closed_descriptors)
     : command_(command), process_(command.argv, environment, closed_descriptors)
 {
-    previous_error_handler_ = reinterpret_cast<void (*)()>(XSetErrorHandler(ignore_x_error));
+    if (sessions_alive++ == 0)
+        handler_before_sessions = XSetErrorHandler(ignore_x_error);
     display_ = XOpenDisplay(nullptr);
 }
 
@@ -58,7 +67,8 @@ GameSession::~GameSession()
         XSync(display_, False);
         XCloseDisplay(display_);
     }
-    XSetErrorHandler(reinterpret_cast<XErrorHandler>(previous_error_handler_));
+    if (--sessions_alive == 0)
+        XSetErrorHandler(handler_before_sessions);
 }
 
 bool GameSession::wait_until(const std::function<bool()> &condition,

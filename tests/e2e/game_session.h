@@ -22,6 +22,9 @@ struct GameCommand {
     std::vector<std::string> argv;
     int client_x = 0;
     int client_y = 0;
+    // Whether the command came from BRIMBLEWICK_COMMAND (the Windows build
+    // under Wine, in the windows tests) rather than being the built program.
+    bool from_command_variable = false;
     static GameCommand from_environment(const std::string &default_program);
 };
 
@@ -105,9 +108,6 @@ class GameSession
     unsigned long window_ = 0;
     unsigned long damage_ = 0; // reports every drawing into the window
     int damage_event_base_ = 0;
-    // The X error handler the session replaced, put back when it ends; kept
-    // as a plain function pointer, since Xlib's type is not declared here.
-    void (*previous_error_handler_)() = nullptr;
 };
 
 #endif
