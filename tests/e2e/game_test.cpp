@@ -3,9 +3,11 @@
 #include "game_frame.h"
 #include "game_session.h"
 
-#include <X11/keysym.h>
-
 #include <gtest/gtest.h>
+
+// After the test framework, whose names Xlib's macros would clash with.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <string>
@@ -329,6 +331,19 @@ TEST(GameStarting, LosingTheDisplayEndsTheGameWithAMessage)
         EXPECT_NE(*status, 0);
         EXPECT_NE(session.errors(), "");
     }
+}
+
+// The session helper's own promise: the X error handler it puts in while
+// sessions run is taken out when the last one ends, even when they overlap.
+TEST(GameSessionHelper, PutsBackTheXErrorHandlerItFound)
+{
+    const XErrorHandler ours = [](Display *, XErrorEvent *) { return 0; };
+    const XErrorHandler before = XSetErrorHandler(ours);
+    auto first = std::make_unique<GameSession>(GameCommand{{"true"}});
+    auto second = std::make_unique<GameSession>(GameCommand{{"true"}});
+    first.reset();
+    second.reset();
+    EXPECT_EQ(XSetErrorHandler(before), ours);
 }
 
 TEST(GameWithoutDisplay, FailsWithOneLineSayingWhyAndNonZeroStatus)
