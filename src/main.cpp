@@ -2,6 +2,7 @@
 // selection and draws the board, keys act on the board at once.
 #include "main.h"
 
+#include "board_layout.h"
 #include "game.h"
 
 #include <windows.h>
@@ -14,8 +15,8 @@
 
 game *cgame = new game;
 char choice[2] = {'Z', '\0'};
-int win_width = 800;
-int win_height = 425;
+int win_width = kDrawingWidth;
+int win_height = kDrawingHeight;
 void *font = GLUT_BITMAP_9_BY_15;
 
 namespace
@@ -46,15 +47,13 @@ int BandOf(const Band (&bands)[4], int v)
 }
 
 // The corners of the cell at row, col, in drawing order: top left, bottom
-// left, bottom right, top right. Cells are 200 by 100 units, the top row
-// touching the top of the window and the bottom row 25 units above the
-// bottom, which leaves the status strip below the board.
+// left, bottom right, top right.
 void CellCorners(int row, int col)
 {
-    const int top = 425 - 100 * row;
-    const int bottom = top - 100;
-    const int left = 200 * col;
-    const int right = left + 200;
+    const int top = kDrawingHeight - kCellHeight * row;
+    const int bottom = top - kCellHeight;
+    const int left = kCellWidth * col;
+    const int right = left + kCellWidth;
     glVertex2i(left, top);
     glVertex2i(left, bottom);
     glVertex2i(right, bottom);
@@ -63,7 +62,7 @@ void CellCorners(int row, int col)
 
 // One line on standard error: what failed, and why, in the system's words
 // for the last error.
-int StartupFailed(const char *what)
+void StartupFailed(const char *what)
 {
     const DWORD error = GetLastError();
     char why[256];
@@ -76,7 +75,6 @@ int StartupFailed(const char *what)
         length = static_cast<DWORD>(std::snprintf(why, sizeof why, "error %lu",
                                                   static_cast<unsigned long>(error)));
     std::fprintf(stderr, "brimblewick: %s: %.*s\n", what, static_cast<int>(length), why);
-    return 1;
 }
 
 } // namespace
@@ -231,7 +229,7 @@ void DisableOpenGL(HWND hWnd, HDC hDC, HGLRC hRC)
     ReleaseDC(hWnd, hDC);
 }
 
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
+bool OpenGameWindow(HINSTANCE hInstance, HWND *hWnd, HDC *hDC, HGLRC *hRC)
 {
     WNDCLASSA wc;
     ZeroMemory(&wc, sizeof wc);
@@ -245,21 +243,24 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     wc.lpszMenuName = NULL;
     wc.lpszClassName = "GLSample";
-    if (!RegisterClassA(&wc))
-        return StartupFailed("cannot register the window class");
+    if (!RegisterClassA(&wc)) {
+        StartupFailed("cannot register the window class");
+        return false;
+    }
 
-    HWND hWnd = CreateWindowExA(0, "GLSample", "Brimblewick",
-                                WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 0, 0, 500, 500,
-                                NULL, NULL, hInstance, NULL);
-    if (hWnd == NULL)
-        return StartupFailed("cannot open the game window");
-
-    HDC hDC;
-    HGLRC hRC;
-    if (!EnableOpenGL(hWnd, &hDC, &hRC)) {
+    *hWnd = CreateWindowExA(0, "GLSample", "Brimblewick",
+                            WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 0, 0, 500, 500, NULL,
+                            NULL, hInstance, NULL);
+    if (*hWnd == NULL) {
         StartupFailed("cannot open the game window");
-        DestroyWindow(hWnd);
-        return 1;
+        return false;
+    }
+
+    if (!EnableOpenGL(*hWnd, hDC, hRC)) {
+        StartupFailed("cannot open the game window");
+        DestroyWindow(*hWnd);
+        *hWnd = NULL;
+        return false;
     }
 
     // The bitmap font is all the game takes from GLUT, which draws nothing
@@ -272,31 +273,50 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
     glutInit(&glut_argc, glut_argv);
 
     SetupProjection(win_width, win_height);
+    return true;
+}
 
+bool MainLoopPass(HDC hDC, WPARAM *exit_code)
+{
     // Every waiting message is handled before a frame is drawn, and a frame
     // follows every drain: one more after the quit request.
     MSG msg;
-    ZeroMemory(&msg, sizeof msg);
-    WPARAM exit_code = 0;
     bool quit = false;
-    while (!quit) {
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                // Input queued behind the quit request still comes out
-                // after it; the exit code is the quit request's own.
-                if (!quit)
-                    exit_code = msg.wParam;
-                quit = true;
-            } else {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            // Input queued behind the quit request still comes out after
+            // it; the exit code is the quit request's own.
+            if (!quit)
+                *exit_code = msg.wParam;
+            quit = true;
+        } else {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
         }
-        Render();
-        SwapBuffers(hDC);
     }
+    Render();
+    SwapBuffers(hDC);
+    return !quit;
+}
 
+void CloseGameWindow(HWND hWnd, HDC hDC, HGLRC hRC)
+{
     DisableOpenGL(hWnd, hDC, hRC);
     DestroyWindow(hWnd);
+}
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
+{
+    HWND hWnd;
+    HDC hDC;
+    HGLRC hRC;
+    if (!OpenGameWindow(hInstance, &hWnd, &hDC, &hRC))
+        return 1;
+
+    WPARAM exit_code = 0;
+    while (MainLoopPass(hDC, &exit_code)) {
+    }
+
+    CloseGameWindow(hWnd, hDC, hRC);
     return static_cast<int>(exit_code);
 }

@@ -53,4 +53,24 @@ void SetupProjection(int width, int height);
 // window's device context.
 void DisableOpenGL(HWND hWnd, HDC hDC, HGLRC hRC);
 
+// The steps of WinMain, for WinMain and for the tests and benchmarks that
+// run the game's own window and loop:
+
+// Registers the window class "GLSample", opens the window "Brimblewick",
+// gives it its rendering context, initialises GLUT's bitmap font and sets up
+// the coordinate system. Once per process. Answers false, after one line on
+// standard error saying what failed and why, and with nothing left open,
+// when it cannot.
+bool OpenGameWindow(HINSTANCE hInstance, HWND *hWnd, HDC *hDC, HGLRC *hRC);
+
+// One pass of the main loop: takes every waiting message, translating and
+// dispatching all but WM_QUIT, then draws a frame and swaps it onto the
+// window. Answers false when the pass took WM_QUIT, and then stores its
+// exit code (the first one's, if the drain took several).
+bool MainLoopPass(HDC hDC, WPARAM *exit_code);
+
+// Releases the rendering context and destroys the window, in reverse order
+// of OpenGameWindow.
+void CloseGameWindow(HWND hWnd, HDC hDC, HGLRC hRC);
+
 #endif

@@ -112,6 +112,10 @@ const std::vector<Case> kCases = {
     {"q quits and the keys after it are left unread", "qF", kFreshPicture + kGameOver},
     {"r wraps the board again", "Fr", "5\n" + kBoardAfterF + "\n" + kFreshPicture},
     {"s shows the instructions again", "s", kInstructions + kFreshPicture},
+    // Only a terminal hands Ctrl+D over as this byte; in a pipe or a file it
+    // is a byte like any other, not the end of the input.
+    {"an end-of-transmission byte is no command and ends nothing", "\004F",
+     kIncorrectChoice + kFreshPicture + "5\n" + kBoardAfterF},
     {"keys that are no command", "t?1\xe9",
      kIncorrectChoice + kFreshPicture + kIncorrectChoice + kFreshPicture + kIncorrectChoice +
          kFreshPicture + kIncorrectChoice + kFreshPicture},

@@ -29,11 +29,15 @@ echo 'set -g remain-on-exit on' >"$dir/tmux.conf"
 # terminal's signal keys reach the game alone, and Ctrl+Z really stops it.
 # A stopped game is continued at once with fg, after the settings it left
 # behind are noted.
+# With "nohup" as its third word, the shell ignores the hang-up signal, as
+# nohup does, and so does the game it starts; the shell also outlives the
+# terminal and still notes how the game ended.
 cat >"$dir/pane.sh" <<'EOF'
 set -m
 # A game ended by Ctrl+C would otherwise end this shell too, before it notes
 # anything; the trap is not passed on to the game.
 trap : INT
+[ "${3:-}" = nohup ] && trap '' HUP
 cd "$1"
 stty -g >before
 "$2"
@@ -100,12 +104,13 @@ expect_play_settings() {
 game_pid() { ps -o pid= --ppid "$(tmx display-message -p -t "$scenario" '#{pane_pid}')" | tr -d ' '; }
 signal_game() { kill "-$1" "$(game_pid)" || fail "cannot signal the game"; }
 
-# Starts the game in a new pane and waits until it shows its first board.
+# Starts the game in a new pane and waits until it shows its first board;
+# "start NAME nohup" starts it with the hang-up signal ignored.
 start() {
     scenario=$1
     work=$dir/$scenario
     mkdir "$work"
-    tmx new-session -d -s "$scenario" -x 80 -y 50 "bash $dir/pane.sh $work $game"
+    tmx new-session -d -s "$scenario" -x 80 -y 50 "bash $dir/pane.sh $work $game ${2:-}"
     expect_screen " M  N  O  P"
     expect_play_settings
 }
@@ -159,6 +164,27 @@ expect_end 129
 start sigterm
 signal_game TERM
 expect_end 143
+
+# A hang-up signal that whoever started the game ignores (nohup) stays
+# ignored: the game plays on.
+start sighup-ignored nohup
+signal_game HUP
+tmx send-keys -t "$scenario" f
+expect_screen_end "$board_after_f"
+tmx send-keys -t "$scenario" q
+expect_end 0
+
+# The terminal goes away while a game that ignores the hang-up signal waits
+# for a key: the read fails (EIO), and the game ends as at the end of its
+# input, with status 0, instead of reporting an error or reading on.
+start hangup-read-error nohup
+tmx kill-pane -t "$scenario"
+if wait_until test -s "$work/status"; then
+    status=$(cat "$work/status")
+    [ "$status" = 0 ] || fail "exit status $status after the terminal hung up, expected 0"
+else
+    fail "the game did not end after its terminal hung up"
+fi
 
 # Ctrl+Z: the shell gets its terminal back while the game is stopped, and the
 # game takes it over again when continued.

@@ -1,7 +1,7 @@
-// The game's own window and loop, pass by pass: what WinMain sets up and
-// what one turn of its main loop does, through the Win32 layer and the
-// front end, so that benchmarks and tests can run the loop a counted number
-// of times and between passes do other work.
+// The game's own window and loop, pass by pass: the front end's own steps of
+// WinMain (OpenGameWindow, MainLoopPass, CloseGameWindow) through the Win32
+// layer, so that benchmarks and tests can run the loop a counted number of
+// times and between passes do other work.
 #pragma once
 
 #include <windows.h>
@@ -19,14 +19,13 @@ struct GameWindow {
     int client_height = 0;
 };
 
-// Registers the class, opens the window, gives it its rendering context,
-// initialises GLUT and sets up the coordinate system, as WinMain does.
+// Opens the game's window as WinMain does, and checks its client size.
 // Once per process. False, after saying why on standard error, on failure.
 bool open_game_window(GameWindow &window);
 
 void close_game_window(GameWindow &window);
 
-// One pass of the main loop: every waiting message is translated and
-// dispatched (WM_QUIT apart), then Render draws a frame and SwapBuffers
-// shows it. False when the pass took WM_QUIT.
+// One pass of the game's main loop (MainLoopPass): every waiting message is
+// translated and dispatched (WM_QUIT apart), then Render draws a frame and
+// SwapBuffers shows it. False when the pass took WM_QUIT.
 bool game_loop_pass(HDC hdc);

@@ -29,20 +29,21 @@ std::vector<std::string> split_words(const std::string &text)
 // Keeps the tests going when a game process has gone and its window with it.
 int ignore_x_error(Display *, XErrorEvent *) { return 0; }
 
+// The sessions alive, which may overlap (a new one made before the last one
+// goes): the first puts in ignore_x_error, the last puts back the handler
+// it found.
+int sessions_alive = 0;
+XErrorHandler handler_before_sessions = nullptr;
+
 } // namespace
-
-bool Rgb::near(const Rgb &other, int tolerance) const
-{
-    return ts::near({r, g, b}, {other.r, other.g, other.b}, tolerance);
-}
-
-std::string to_string(const Rgb &c) { return ts::to_string({c.r, c.g, c.b}); }
 
 GameCommand GameCommand::from_environment(const std::string &default_program)
 {
     GameCommand command;
     const char *words = std::getenv("BRIMBLEWICK_COMMAND");
-    command.argv = words && *words ? split_words(words) : std::vector<std::string>{default_program};
+    command.from_command_variable = words && *words;
+    command.argv = command.from_command_variable ? split_words(words)
+                                                 : std::vector<std::string>{default_program};
     if (const char *offset = std::getenv("BRIMBLEWICK_CLIENT_OFFSET"))
         std::sscanf(offset, "%d,%d", &command.client_x, &command.client_y);
     return command;
@@ -52,7 +53,8 @@ GameSession::GameSession(const GameCommand &command, std::vector<std::string> en
                          std::vector<int> closed_descriptors)
     : command_(command), process_(command.argv, environment, closed_descriptors)
 {
-    XSetErrorHandler(ignore_x_error);
+    if (sessions_alive++ == 0)
+        handler_before_sessions = XSetErrorHandler(ignore_x_error);
     display_ = XOpenDisplay(nullptr);
 }
 
@@ -61,8 +63,12 @@ GameSession::~GameSession()
     if (display_) {
         if (damage_)
             XDamageDestroy(display_, damage_);
+        // Errors about the game's window that are still on their way.
+        XSync(display_, False);
         XCloseDisplay(display_);
     }
+    if (--sessions_alive == 0)
+        XSetErrorHandler(handler_before_sessions);
 }
 
 bool GameSession::wait_until(const std::function<bool()> &condition,
@@ -153,6 +159,19 @@ void GameSession::press_keys(const std::vector<unsigned long> &keysyms)
     XSync(display_, False);
 }
 
+bool GameSession::move_window(int x, int y)
+{
+    XMoveWindow(display_, window_, x, y);
+    XSync(display_, False);
+    return ts::wait_until([&] {
+        int root_x = -1, root_y = -1;
+        Window child;
+        XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &root_x,
+                              &root_y, &child);
+        return root_x == x && root_y == y;
+    });
+}
+
 void GameSession::destroy_window()
 {
     XDestroyWindow(display_, window_);
@@ -180,11 +199,9 @@ void GameSession::kill_connection()
     XSync(display_, False);
 }
 
-Rgb GameSession::pixel(int x, int y)
+ts::Rgb GameSession::pixel(int x, int y)
 {
-    const ts::Rgb c =
-        ts::read_pixel(display_, window_, command_.client_x + x, command_.client_y + y);
-    return {c.red, c.green, c.blue};
+    return ts::read_pixel(display_, window_, command_.client_x + x, command_.client_y + y);
 }
 
 const std::string &GameSession::output()

@@ -6,19 +6,13 @@
 #define BRIMBLEWICK_TESTS_E2E_GAME_SESSION_H
 
 #include "child_process.h"
+#include "colour.h"
 
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-struct Rgb {
-    int r, g, b;
-    bool near(const Rgb &other, int tolerance = 3) const;
-};
-
-std::string to_string(const Rgb &c);
 
 // How to run the game: the command (BRIMBLEWICK_COMMAND, words separated by
 // spaces, or the built program) and where its client area lies inside the X
@@ -28,6 +22,9 @@ struct GameCommand {
     std::vector<std::string> argv;
     int client_x = 0;
     int client_y = 0;
+    // Whether the command came from BRIMBLEWICK_COMMAND (the Windows build
+    // under Wine, in the windows tests) rather than being the built program.
+    bool from_command_variable = false;
     static GameCommand from_environment(const std::string &default_program);
 };
 
@@ -61,6 +58,10 @@ class GameSession
     // Presses and releases each key in turn, as fast as the server takes them.
     void press_keys(const std::vector<unsigned long> &keysyms);
 
+    // Moves the game's window to (x, y) on the screen, as a player or a
+    // window manager may (XMoveWindow), and waits until it is there.
+    bool move_window(int x, int y);
+
     // Destroys the game's window, as another program may (XDestroyWindow).
     void destroy_window();
 
@@ -76,7 +77,7 @@ class GameSession
     bool wait_for_frames(int count = 2);
 
     // The colour on screen at a client-area pixel.
-    Rgb pixel(int x, int y);
+    test_support::Rgb pixel(int x, int y);
 
     // Standard output so far, CR LF turned into LF.
     const std::string &output();

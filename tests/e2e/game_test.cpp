@@ -1,10 +1,13 @@
 // The real game, played as a person would: clicks and keys through XTest,
 // the screen read back, the trace on standard output and the exit status.
+#include "game_frame.h"
 #include "game_session.h"
 
-#include <X11/keysym.h>
-
 #include <gtest/gtest.h>
+
+// After the test framework, whose names Xlib's macros would clash with.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <string>
@@ -19,13 +22,11 @@
 namespace
 {
 
-const Rgb kGrey = {128, 128, 128};
-const Rgb kBrown = {204, 153, 102};
+using test_support::ClientPixel;
+using test_support::square_centre;
 
-// Client-area pixels inside both the drawn cell and the pointer band of
-// each column and row.
-const int kColumnX[4] = {62, 186, 310, 433};
-const int kRowY[4] = {54, 163, 272, 381};
+// How far a cell's colour on screen may be from the one drawn.
+constexpr int kTolerance = 3;
 
 class Game : public ::testing::Test
 {
@@ -43,26 +44,33 @@ class Game : public ::testing::Test
 
     void click_square(char letter)
     {
-        const int n = letter - 'A';
-        game().click(kColumnX[n % 4], kRowY[n / 4]);
+        const ClientPixel p = square_centre(letter);
+        game().click(p.x, p.y);
+    }
+
+    test_support::Rgb square_colour(char letter)
+    {
+        const ClientPixel p = square_centre(letter);
+        return game().pixel(p.x, p.y);
     }
 
     // Waits until every cell shows the colour the unwrapped letters give it.
     void expect_board(const std::string &unwrapped)
     {
         auto matches = [&] {
-            for (int n = 0; n < 16; ++n) {
-                const bool brown = unwrapped.find(static_cast<char>('A' + n)) != std::string::npos;
-                if (!game().pixel(kColumnX[n % 4], kRowY[n / 4]).near(brown ? kBrown : kGrey))
+            for (char letter = 'A'; letter <= 'P'; ++letter) {
+                const bool brown = unwrapped.find(letter) != std::string::npos;
+                if (!near(square_colour(letter),
+                          brown ? test_support::unwrapped_brown : test_support::wrapped_grey,
+                          kTolerance))
                     return false;
             }
             return true;
         };
         if (game().wait_until(matches))
             return;
-        for (int n = 0; n < 16; ++n)
-            ADD_FAILURE() << "square " << static_cast<char>('A' + n) << " shows "
-                          << to_string(game().pixel(kColumnX[n % 4], kRowY[n / 4]))
+        for (char letter = 'A'; letter <= 'P'; ++letter)
+            ADD_FAILURE() << "square " << letter << " shows " << square_colour(letter)
                           << "; unwrapped should be \"" << unwrapped << "\"";
     }
 
@@ -71,6 +79,8 @@ class Game : public ::testing::Test
         game().wait_until([&] { return game().output().size() >= expected.size(); });
         EXPECT_EQ(game().output(), expected);
     }
+
+    void play_clicks_and_r();
 
     void quit_with_q()
     {
@@ -105,6 +115,38 @@ TEST_F(Game, OpensWithEverySquareWrapped)
 
 TEST_F(Game, ClicksPlaySquaresAndRWrapsTheBarAgain)
 {
+    // Where the game opens its window, at the screen's origin, and moved
+    // away from it, where client and screen coordinates differ.
+    struct Placement {
+        const char *name;
+        bool moved;
+        int x, y;
+    };
+    const Placement placements[] = {{"at the screen's origin", false, 0, 0},
+                                    {"moved to (137, 91)", true, 137, 91}};
+    for (const Placement &placement : placements) {
+        SCOPED_TRACE(placement.name);
+        // NOTE: Wine without a window manager does not follow a move of its
+        // window made by another client: it goes on taking the window to be
+        // where it put it, and so maps clicks to the wrong squares. The
+        // moved window is for the game on the Win32 layer.
+        if (placement.moved && command().from_command_variable)
+            continue;
+        if (!session_) {
+            session_ = std::make_unique<GameSession>(command());
+            ASSERT_TRUE(game().wait_for_window());
+        }
+        if (placement.moved) {
+            ASSERT_TRUE(game().move_window(placement.x, placement.y));
+        }
+        play_clicks_and_r();
+        session_.reset();
+    }
+}
+
+// Clicks on squares, a miss, R, and clicks with Shift and Ctrl held; then Q.
+void Game::play_clicks_and_r()
+{
     click_square('F');
     expect_output("5\n");
     expect_board("BEFGJ");
@@ -120,10 +162,11 @@ TEST_F(Game, ClicksPlaySquaresAndRWrapsTheBarAgain)
     expect_board("");
 
     // Shift and Ctrl do not change what a click selects.
-    game().click(kColumnX[3], kRowY[3], {XK_Shift_L});
+    const ClientPixel p = square_centre('P');
+    game().click(p.x, p.y, {XK_Shift_L});
     expect_output("5\n0\n\n15\n");
     expect_board("LOP");
-    game().click(kColumnX[3], kRowY[3], {XK_Control_L});
+    game().click(p.x, p.y, {XK_Control_L});
     expect_output("5\n0\n\n15\n15\n");
     expect_board("");
     quit_with_q();
@@ -229,14 +272,15 @@ TEST_F(Game, StartedWithoutAnyStandardStreamItPlaysAndQuits)
 // the window under the pointer.
 TEST_F(Game, APressBesideTheWindowWhileAButtonIsHeldInItPlaysNothing)
 {
-    game().move_pointer(kColumnX[3], kRowY[0]);
+    const ClientPixel d = square_centre('D');
+    game().move_pointer(d.x, d.y);
     game().press_button(3);
     // Right of the window, level with the top row: inside the last column's
     // band, which reaches past the client area.
-    game().move_pointer(520, kRowY[0]);
+    game().move_pointer(520, d.y);
     game().press_button(1);
     game().release_button(1);
-    game().move_pointer(kColumnX[3], kRowY[0]);
+    game().move_pointer(d.x, d.y);
     game().release_button(3);
     ASSERT_TRUE(game().wait_for_frames());
     EXPECT_EQ(game().output(), "");
@@ -298,6 +342,19 @@ TEST(GameStarting, LosingTheDisplayEndsTheGameWithAMessage)
         EXPECT_NE(*status, 0);
         EXPECT_NE(session.errors(), "");
     }
+}
+
+// The session helper's own promise: the X error handler it puts in while
+// sessions run is taken out when the last one ends, even when they overlap.
+TEST(GameSessionHelper, PutsBackTheXErrorHandlerItFound)
+{
+    const XErrorHandler ours = [](Display *, XErrorEvent *) { return 0; };
+    const XErrorHandler before = XSetErrorHandler(ours);
+    auto first = std::make_unique<GameSession>(GameCommand{{"true"}});
+    auto second = std::make_unique<GameSession>(GameCommand{{"true"}});
+    first.reset();
+    second.reset();
+    EXPECT_EQ(XSetErrorHandler(before), ours);
 }
 
 TEST(GameWithoutDisplay, FailsWithOneLineSayingWhyAndNonZeroStatus)

@@ -1,7 +1,9 @@
 // Frames read back from a real rendering context: the status lines chosen by
 // the board and the selection, the cells' colours and their outlines.
+#include "bare_frame.h"
+#include "colour.h"
 #include "game.h"
-#include "game_window.h"
+#include "game_frame.h"
 #include "main.h"
 #include "stdout_capture.h"
 
@@ -26,23 +28,13 @@ const std::string kResetOrQuit = "Press R to reset the game, or Q to quit";
 const std::string kCongratulations = "Congratulations!! You won!";
 const std::string kIncorrect = "Incorrect choice! Try again...";
 
-struct Rgb {
-    int r, g, b;
-};
-const Rgb kGrey = {128, 128, 128};
-const Rgb kBrown = {204, 153, 102};
-const Rgb kBlack = {0, 0, 0};
-const Rgb kWhite = {255, 255, 255};
+using test_support::Rgb;
+constexpr Rgb kGrey = test_support::wrapped_grey;
+constexpr Rgb kBrown = test_support::unwrapped_brown;
+constexpr Rgb kBlack = test_support::outline_black;
+constexpr Rgb kWhite = test_support::background_white;
 
-bool close_to(const Rgb &a, const Rgb &b)
-{
-    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
-}
-
-std::ostream &operator<<(std::ostream &os, const Rgb &c)
-{
-    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
+bool close_to(const Rgb &a, const Rgb &b) { return test_support::near(a, b, 2); }
 
 // The pixel rows, counted from the bottom of the client area, that only the
 // first status line reaches and those that only the second reaches. Their
@@ -51,6 +43,8 @@ std::ostream &operator<<(std::ostream &os, const Rgb &c)
 // outline starts at row 26.
 const int kFirstLineRows[2] = {15, 24};
 const int kSecondLineRows[2] = {0, 11};
+// The rows of the status strip that the board leaves untouched.
+const int kStripRows[2] = {0, 24};
 
 // One window with the game's rendering context, shared by every test.
 class Frame : public ::testing::Test
@@ -58,25 +52,14 @@ class Frame : public ::testing::Test
   protected:
     static void SetUpTestSuite()
     {
-        window_ = open_game_window();
-        ASSERT_NE(window_, nullptr);
-        ASSERT_TRUE(EnableOpenGL(window_, &dc_, &context_));
-        int argc = 1;
-        char name[] = "render_test";
-        char *argv[] = {name, nullptr};
-        glutInit(&argc, argv);
-        SetupProjection(win_width, win_height);
+        ASSERT_TRUE(OpenGameWindow(NULL, &window_, &dc_, &context_));
         RECT client;
         ASSERT_TRUE(GetClientRect(window_, &client));
         width_ = client.right - client.left;
         height_ = client.bottom - client.top;
     }
 
-    static void TearDownTestSuite()
-    {
-        DisableOpenGL(window_, dc_, context_);
-        DestroyWindow(window_);
-    }
+    static void TearDownTestSuite() { CloseGameWindow(window_, dc_, context_); }
 
     void SetUp() override
     {
@@ -89,17 +72,26 @@ class Frame : public ::testing::Test
     std::string render()
     {
         std::string out = stdout_of([] { Render(); });
-        glFinish();
-        pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        pixels_ = read_back();
         return out;
     }
 
-    // The pixel at column x, row y counted from the bottom.
-    Rgb pixel(int x, int y) const
+    // The back buffer, four bytes a pixel, bottom row first.
+    std::vector<unsigned char> read_back() const
     {
-        const unsigned char *p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+        glFinish();
+        std::vector<unsigned char> pixels(static_cast<size_t>(width_) * height_ * 4, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    // The pixel at column x, row y counted from the bottom.
+    Rgb pixel(int x, int y) const { return pixel_of(pixels_, x, y); }
+
+    Rgb pixel_of(const std::vector<unsigned char> &pixels, int x, int y) const
+    {
+        const unsigned char *p = &pixels[(static_cast<size_t>(y) * width_ + x) * 4];
         return {p[0], p[1], p[2]};
     }
 
@@ -111,7 +103,8 @@ class Frame : public ::testing::Test
 
     Rgb cell_centre(int row, int col) const
     {
-        return at_units(200 * col + 100, 425 - 100 * row - 50);
+        const test_support::ClientPixel p = test_support::cell_centre(row, col, width_, height_);
+        return pixel(p.x, height_ - 1 - p.y);
     }
 
     // The columns of the leftmost and rightmost black pixels in the rows
@@ -145,6 +138,40 @@ class Frame : public ::testing::Test
         EXPECT_LT(left, origin + 9) << text;
         EXPECT_GE(right, origin + 9 * (chars - 1)) << text;
         EXPECT_LT(right, origin + 9 * chars) << text;
+    }
+
+    // Checks both status lines: each as wide as its text (expect_line), and
+    // the whole strip under the board pixel for pixel the same as the two
+    // texts drawn on their own in black on white, with the same font at
+    // the same origins (5, 14) and (5, 3). Empty texts draw nothing.
+    void expect_status(const std::string &first, const std::string &second)
+    {
+        expect_line(kFirstLineRows, first);
+        expect_line(kSecondLineRows, second);
+
+        glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor3f(0.0f, 0.0f, 0.0f);
+        auto draw_text = [](float y, const std::string &text) {
+            glRasterPos2f(5.0f, y);
+            for (char c : text)
+                glutBitmapCharacter(GLUT_BITMAP_9_BY_15, c);
+        };
+        draw_text(14.0f, first);
+        draw_text(3.0f, second);
+        const std::vector<unsigned char> expected = read_back();
+
+        int differing = 0;
+        std::string first_difference;
+        for (int y = kStripRows[0]; y <= kStripRows[1]; ++y)
+            for (int x = 0; x < width_; ++x)
+                if (!close_to(pixel(x, y), pixel_of(expected, x, y)) && differing++ == 0)
+                    first_difference = "first at column " + std::to_string(x) + ", row " +
+                                       std::to_string(y) + ": " + to_string(pixel(x, y)) +
+                                       " where the text gives " +
+                                       to_string(pixel_of(expected, x, y));
+        EXPECT_EQ(differing, 0) << "pixels of the status strip that differ from \"" << first
+                                << "\" over \"" << second << "\"; " << first_difference;
     }
 
     void expect_cells(const std::string &unwrapped) const
@@ -206,8 +233,7 @@ TEST_F(Frame, StatusFollowsTheBoardAndTheSelection)
         choice[0] = c.choice;
 
         EXPECT_EQ(render(), c.trace);
-        expect_line(kFirstLineRows, c.first_line);
-        expect_line(kSecondLineRows, c.second_line);
+        expect_status(c.first_line, c.second_line);
         expect_cells(c.unwrapped);
         EXPECT_EQ(choice[0], c.choice_after);
         EXPECT_EQ(choice[1], '\0');
@@ -218,10 +244,9 @@ TEST_F(Frame, PlayedLetterShowsForOneFrameOnly)
 {
     choice[0] = 'F';
     EXPECT_EQ(render(), "5\n");
-    expect_line(kFirstLineRows, "F");
+    expect_status("F", "");
     EXPECT_EQ(render(), "");
-    expect_line(kFirstLineRows, kInstructions);
-    expect_line(kSecondLineRows, kResetOrQuit);
+    expect_status(kInstructions, kResetOrQuit);
     expect_cells("BEFGJ");
 }
 
@@ -233,13 +258,12 @@ TEST_F(Frame, WinningMoveShowsItsLetterThenTheCongratulations)
     });
     choice[0] = 'N';
     EXPECT_EQ(render(), "13\n");
-    expect_line(kFirstLineRows, "N");
+    expect_status("N", "");
     expect_cells("ABCDEFGHIJKLMNOP");
     EXPECT_TRUE(cgame->winner());
 
     render();
-    expect_line(kFirstLineRows, kCongratulations);
-    expect_line(kSecondLineRows, kResetOrQuit);
+    expect_status(kCongratulations, kResetOrQuit);
 }
 
 TEST_F(Frame, MissMessageStaysUntilTheNextClick)
@@ -247,12 +271,11 @@ TEST_F(Frame, MissMessageStaysUntilTheNextClick)
     choice[0] = 'X';
     for (int frame = 0; frame < 3; ++frame) {
         render();
-        expect_line(kFirstLineRows, kIncorrect);
-        expect_line(kSecondLineRows, "");
+        expect_status(kIncorrect, "");
     }
     getChoice(10, 10);
     EXPECT_EQ(render(), "0\n");
-    expect_line(kFirstLineRows, "A");
+    expect_status("A", "");
 }
 
 TEST_F(Frame, BackgroundIsWhiteAndOutlinesAreBlack)
@@ -288,6 +311,33 @@ TEST_F(Frame, LeavesTheTransformationAndCapabilitiesAsFound)
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ(projection[i], i % 5 == 0 ? 1.0f : 0.0f);
+}
+
+// The bare loops of the benchmarks draw the game's starting frame with
+// plain GL and GLUT calls of their own; they are what the game's frame rate
+// is measured against, so they must draw the very same pixels.
+TEST_F(Frame, TheBareLoopsFrameIsTheGamesStartingFrame)
+{
+    render();
+    const std::vector<unsigned char> game_frame = pixels_;
+
+    glPushMatrix();
+    setup_bare_projection();
+    draw_bare_frame();
+    glPopMatrix();
+    const std::vector<unsigned char> bare_frame = read_back();
+
+    int differing = 0;
+    std::string first_difference;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            if (pixel_of(game_frame, x, y) != pixel_of(bare_frame, x, y) && differing++ == 0)
+                first_difference = "first at column " + std::to_string(x) + ", row " +
+                                   std::to_string(y) + ": the game's " +
+                                   to_string(pixel_of(game_frame, x, y)) + ", the bare " +
+                                   to_string(pixel_of(bare_frame, x, y));
+    EXPECT_EQ(differing, 0) << "pixels that differ; " << first_difference;
+    EXPECT_TRUE(close_to(cell_centre(0, 0), kGrey)) << "the frame compared shows the board";
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // The window procedure: which messages end the game, reset the board, select
 // a square, or go to the default procedure.
 #include "game.h"
-#include "game_window.h"
 #include "main.h"
 #include "stdout_capture.h"
 
@@ -17,18 +16,14 @@ namespace
 
 const int kStdoutFullyBuffered = make_stdout_fully_buffered();
 
-// A window of the game's class on a display; the tests send it messages
-// straight to its procedure.
+// The game's own window on a display; the tests send it messages straight
+// to its procedure.
 class WindowProcedure : public ::testing::Test
 {
   protected:
-    static void SetUpTestSuite()
-    {
-        window_ = open_game_window();
-        ASSERT_NE(window_, nullptr);
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(OpenGameWindow(NULL, &window_, &dc_, &context_)); }
 
-    static void TearDownTestSuite() { DestroyWindow(window_); }
+    static void TearDownTestSuite() { CloseGameWindow(window_, dc_, context_); }
 
     void SetUp() override
     {
@@ -71,9 +66,13 @@ class WindowProcedure : public ::testing::Test
     }
 
     static HWND window_;
+    static HDC dc_;
+    static HGLRC context_;
 };
 
 HWND WindowProcedure::window_;
+HDC WindowProcedure::dc_;
+HGLRC WindowProcedure::context_;
 
 TEST_F(WindowProcedure, QuitRequestsEndTheGameAndLeaveTheWindow)
 {

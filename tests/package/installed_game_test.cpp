@@ -2,6 +2,7 @@
 // square clicked, the trace line read back, then Q, and exit status 0.
 //
 //   installed_game_test PATH-OF-THE-INSTALLED-GAME   (under tests/with-xvfb.sh)
+#include "game_frame.h"
 #include "game_session.h"
 
 #include <X11/keysym.h>
@@ -17,9 +18,7 @@ namespace
 const char *installed_game = nullptr;
 
 // A client-area pixel inside square F's cell and its pointer band.
-const int kSquareFX = 186;
-const int kSquareFY = 163;
-const Rgb kBrown = {204, 153, 102};
+constexpr test_support::ClientPixel kSquareF = test_support::square_centre('F');
 
 TEST(InstalledGame, PlaysASquareAndQuitsWithQ)
 {
@@ -27,11 +26,13 @@ TEST(InstalledGame, PlaysASquareAndQuitsWithQ)
     ASSERT_TRUE(game.wait_for_window())
         << "no window \"Brimblewick\" appeared; stderr: " << game.errors();
 
-    game.click(kSquareFX, kSquareFY);
+    game.click(kSquareF.x, kSquareF.y);
     game.wait_until([&] { return game.output().size() >= 2; });
     EXPECT_EQ(game.output(), "5\n");
-    EXPECT_TRUE(game.wait_until([&] { return game.pixel(kSquareFX, kSquareFY).near(kBrown); }))
-        << "square F shows " << to_string(game.pixel(kSquareFX, kSquareFY));
+    EXPECT_TRUE(game.wait_until([&] {
+        return near(game.pixel(kSquareF.x, kSquareF.y), test_support::unwrapped_brown, 3);
+    })) << "square F shows "
+        << game.pixel(kSquareF.x, kSquareF.y);
 
     game.press_key(XK_q);
     EXPECT_EQ(game.wait_for_exit(), 0);

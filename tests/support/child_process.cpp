@@ -1,6 +1,6 @@
 #include "child_process.h"
 
-#include "x_test_support.h"
+#include "wait.h"
 
 #include <csignal>
 #include <fcntl.h>

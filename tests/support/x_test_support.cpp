@@ -5,22 +5,9 @@
 #include <X11/extensions/XTest.h>
 
 #include <cstdlib>
-#include <thread>
 
 namespace test_support
 {
-
-bool wait_until(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return condition();
-        std::this_thread::sleep_for(2ms);
-    }
-}
 
 TestDisplay::TestDisplay()
 {
@@ -214,18 +201,6 @@ Rgb read_pixel(Display *display, Window window, int x, int y)
                channel(pixel, image->blue_mask)};
     XDestroyImage(image);
     return colour;
-}
-
-bool near(const Rgb &a, const Rgb &b, int tolerance)
-{
-    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
-           std::abs(a.blue - b.blue) <= tolerance;
-}
-
-std::string to_string(const Rgb &c)
-{
-    return "(" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " +
-           std::to_string(c.blue) + ")";
 }
 
 } // namespace test_support

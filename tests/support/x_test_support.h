@@ -4,25 +4,17 @@
 // condition with a deadline (never a fixed sleep).
 #pragma once
 
+#include "colour.h"
+#include "wait.h"
+
 #include <X11/Xlib.h>
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace test_support
 {
-
-using namespace std::chrono_literals;
-
-// How long a test waits for something the X server or another process must do.
-constexpr std::chrono::milliseconds default_timeout = 10s;
-
-// Calls condition until it answers true or the timeout passes, pausing
-// briefly between calls. Returns the last answer.
-bool wait_until(const std::function<bool()> &condition,
-                std::chrono::milliseconds timeout = default_timeout);
 
 // The test's own connection to the display named by DISPLAY, with the XTest
 // extension checked. ok() is false, and error() says why, when either is missing.
@@ -73,13 +65,8 @@ void tap_key(Display *display, unsigned long keysym, std::vector<unsigned long> 
 // (WM_PROTOCOLS / WM_DELETE_WINDOW).
 void send_close_request(Display *display, Window window);
 
-struct Rgb {
-    int red, green, blue; // 0 to 255
-};
-// The colour on screen at a window's client coordinates (XGetImage).
+// The colour on screen at a window's client coordinates (XGetImage);
+// (-1, -1, -1) when the window cannot be read.
 Rgb read_pixel(Display *display, Window window, int x, int y);
-// Whether two colours differ by at most tolerance in each channel.
-bool near(const Rgb &a, const Rgb &b, int tolerance = 8);
-std::string to_string(const Rgb &colour);
 
 } // namespace test_support

@@ -85,6 +85,15 @@ TEST_F(Input, KeysArriveAsVirtualKeysWithTheirLParamBits)
           {WM_SYSKEYDOWN, posted, 'Q', key_down_bits(d, XK_q, {false, true})},
           {WM_SYSKEYUP, posted, 'Q', key_up_bits(d, XK_q, {false, true})},
           {WM_SYSKEYUP, posted, VK_MENU, key_up_bits(d, XK_Alt_L, {false, true})}}},
+        {"Control+Alt (AltGr) is no system key",
+         XK_q,
+         {XK_Control_L, XK_Alt_L},
+         {{WM_KEYDOWN, posted, VK_CONTROL, key_down_bits(d, XK_Control_L)},
+          {WM_KEYDOWN, posted, VK_MENU, key_down_bits(d, XK_Alt_L)},
+          {WM_KEYDOWN, posted, 'Q', key_down_bits(d, XK_q)},
+          {WM_KEYUP, posted, 'Q', key_up_bits(d, XK_q)},
+          {WM_KEYUP, posted, VK_MENU, key_up_bits(d, XK_Alt_L)},
+          {WM_KEYUP, posted, VK_CONTROL, key_up_bits(d, XK_Control_L)}}},
         {"Escape",
          XK_Escape,
          {},
@@ -203,6 +212,27 @@ TEST_F(Input, AHeldKeyRepeatsKeyDownWithThePreviousStateBitAndNoKeyUpBetween)
         expected.push_back({WM_KEYDOWN, posted, 'R', repeat});
     expected.push_back({WM_KEYUP, posted, 'R', key_up_bits(x, XK_r)});
     expect_sequence(expected, got);
+}
+
+// A key still held when the focus goes is released elsewhere, out of the
+// window's sight: Win32 forgets it, so its next press is a first press
+// again, not a repeat.
+TEST_F(Input, AKeyHeldWhenTheFocusGoesIsForgotten)
+{
+    test_support::key_down(x, XK_r);
+    expect_input({{WM_KEYDOWN, posted, 'R', key_down_bits(x, XK_r)}});
+    XSetInputFocus(x, None, RevertToNone, CurrentTime);
+    XSync(x, False);
+    test_support::key_up(x, XK_r);
+    log.pump();
+    XSetInputFocus(x, x_window, RevertToPointerRoot, CurrentTime);
+    ASSERT_TRUE(test_support::wait_for_focus(x, x_window));
+    log.pump();
+    log.clear();
+
+    tap_key(x, XK_r);
+    expect_input({{WM_KEYDOWN, posted, 'R', key_down_bits(x, XK_r)},
+                  {WM_KEYUP, posted, 'R', key_up_bits(x, XK_r)}});
 }
 
 TEST_F(Input, ButtonsArriveWithClientPositionAndFlags)

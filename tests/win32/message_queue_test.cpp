@@ -75,6 +75,17 @@ TEST_F(MessageQueue, QuitComesOutOnceWithTheLastCode)
     EXPECT_EQ(take_all(), (std::vector<Taken>{{WM_QUIT, 3}}));
 }
 
+TEST_F(MessageQueue, NoRemoveLeavesTheQuitRequestQueued)
+{
+    PostQuitMessage(4);
+    MSG msg;
+    for (int peek = 0; peek < 2; ++peek) {
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+        EXPECT_EQ(Taken({msg.message, msg.wParam}), (Taken{WM_QUIT, 4}));
+    }
+    EXPECT_EQ(take_all(), (std::vector<Taken>{{WM_QUIT, 4}}));
+}
+
 TEST_F(MessageQueue, NoRemoveLeavesTheMessageAndRangesPickTheFirstInRange)
 {
     PostMessageA(nullptr, WM_USER, 1, 0);

@@ -4,6 +4,7 @@
 //
 // The Linux build is the game built here; the Windows one is the command in
 // BRIMBLEWICK_COMMAND (the .exe under Wine, say).
+#include "game_frame.h"
 #include "game_session.h"
 
 #include <X11/keysym.h>
@@ -23,17 +24,17 @@
 namespace
 {
 
-// Client-area pixels at the centre of each column and row of cells.
-const int kColumnX[4] = {62, 185, 309, 432};
-const int kRowY[4] = {54, 163, 272, 381};
+using test_support::ClientPixel;
+using test_support::Rgb;
+using test_support::square_centre;
 
 using Action = std::function<void(GameSession &)>;
 
 Action click(char letter)
 {
     return [letter](GameSession &g) {
-        const int n = letter - 'A';
-        g.click(kColumnX[n % 4], kRowY[n / 4]);
+        const ClientPixel p = square_centre(letter);
+        g.click(p.x, p.y);
     };
 }
 
@@ -77,8 +78,10 @@ const int kStripY = 441;
 std::vector<Rgb> board(GameSession &g)
 {
     std::vector<Rgb> cells;
-    for (int n = 0; n < 16; ++n)
-        cells.push_back(g.pixel(kColumnX[n % 4], kRowY[n / 4]));
+    for (char letter = 'A'; letter <= 'P'; ++letter) {
+        const ClientPixel p = square_centre(letter);
+        cells.push_back(g.pixel(p.x, p.y));
+    }
     cells.push_back(g.pixel(kStripX, kStripY));
     return cells;
 }
@@ -86,7 +89,7 @@ std::vector<Rgb> board(GameSession &g)
 bool same(const std::vector<Rgb> &a, const std::vector<Rgb> &b)
 {
     for (size_t n = 0; n < a.size(); ++n)
-        if (a[n].r != b[n].r || a[n].g != b[n].g || a[n].b != b[n].b)
+        if (a[n] != b[n])
             return false;
     return true;
 }
@@ -135,7 +138,7 @@ Transcript play(const GameCommand &command, const std::vector<Step> &steps, cons
     // The first frame: nothing shows the black of the window's background.
     std::vector<Rgb> before = settled_board(game, [](const std::vector<Rgb> &cells) {
         return std::none_of(cells.begin(), cells.end(),
-                            [](const Rgb &c) { return c.r == 0 && c.g == 0 && c.b == 0; });
+                            [](const Rgb &c) { return c == test_support::outline_black; });
     });
     for (const Step &step : steps) {
         const size_t lines = line_count(game);
@@ -179,7 +182,10 @@ const std::vector<Step> kGame = {
     {"a miss below the board, then click A",
      all_of({[](GameSession &g) { g.click(300, 450); }, click('A')})},
     {"click P with Shift held",
-     [](GameSession &g) { g.click(kColumnX[3], kRowY[3], {XK_Shift_L}); }},
+     [](GameSession &g) {
+         const ClientPixel p = square_centre('P');
+         g.click(p.x, p.y, {XK_Shift_L});
+     }},
     {"keys that do nothing, then click D",
      all_of({key(XK_a), key(XK_s), key(XK_space), key(XK_F1), click('D')})},
     {"R", key(XK_r)},
