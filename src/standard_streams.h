@@ -1,7 +1,7 @@
-// brimblewick-text's standard streams. Descriptors 0, 1 and 2 that it was
-// started without are opened on /dev/null before anything else runs (see
-// standard_streams.cpp), and its output, which is its whole interface, is
-// checked: a write that failed ends the game.
+// brimblewick-text's standard output, which is its whole interface, is
+// checked: a write that failed ends the game. (Descriptors 0, 1 and 2 that it
+// was started without are opened on /dev/null before anything else runs, by
+// the standard_descriptors object it links.)
 #ifndef BRIMBLEWICK_STANDARD_STREAMS_H
 #define BRIMBLEWICK_STANDARD_STREAMS_H
 

@@ -4,12 +4,9 @@
 // only by programs whose entry is WinMain; the layer defines no main.
 #include <windows.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 // The first byte of the executable's image, provided by the GNU linker: the
 // module handle a Win32 program gets is its image base.
@@ -40,28 +37,6 @@ char *command_line_after_program_name(int argc, char **argv)
     }
     return line;
 }
-
-// Descriptors 0, 1 and 2 that the program was started without (a launcher
-// or a shell's >&-) are opened on /dev/null, as daemons and core utilities
-// do: otherwise the first file or socket opened, the X connection say, would
-// take the place of standard output, and the trace would be written into it.
-// Standard input reads as empty, the output streams swallow what they get.
-void open_missing_standard_descriptors(int, char **, char **)
-{
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        // The lowest free descriptor is fd itself, those below being open.
-        if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
-            _exit(EXIT_FAILURE);
-    }
-}
-
-// NOTE: run from the executable's pre-initialisation array, before the
-// shared libraries' and the program's own static initialisers, any of which
-// may open files.
-__attribute__((section(".preinit_array"), used)) void (*const open_standard_descriptors)(
-    int, char **, char **) = open_missing_standard_descriptors;
 
 } // namespace
 
