@@ -102,10 +102,33 @@ apt_get_waiting_for_locks() {
     done
 }
 
+# The missing packages as apt-get should be asked for them: each at the
+# version of a package already installed from the same source, when that
+# version is still to be had (a tool such as librsvg2-bin beside the library
+# librsvg2-2 that the machine has), so that installing it does not pull in a
+# newer library for the programs already on the machine.
+versions_beside_installed() {
+    local pkg source version installed
+    installed=$(dpkg-query -W -f='${source:Package} ${Version} ${db:Status-Abbrev}\n' 2>/dev/null || true)
+    for pkg in "$@"; do
+        source=$(apt-cache show --no-all-versions "$pkg" 2>/dev/null |
+            sed -n 's/^Source: \([^ ]*\).*/\1/p' | head -n 1)
+        version=$(echo "$installed" | awk -v s="${source:-$pkg}" '$1 == s && $3 ~ /^ii/ { print $2; exit }')
+        if [ -n "$version" ] && apt-cache madison "$pkg" 2>/dev/null |
+            awk -F' *[|] *' '{ print $2 }' | grep -qxF -- "$version"; then
+            echo "$pkg=$version"
+        else
+            echo "$pkg"
+        fi
+    done
+}
+
 # Installs every named package that is not installed yet, through sudo when
 # not run as root. Package lists are refreshed once, only if something is
 # missing. Without root and without sudo, says what to install and fails
-# before anything else is done.
+# before anything else is done. Nothing already installed is upgraded: when
+# the packages would need newer versions of installed ones, it says which
+# and fails without installing anything.
 ensure_packages() {
     local missing=() pkg
     for pkg in "$@"; do
@@ -125,7 +148,16 @@ ensure_packages() {
     fi
     echo "Installing: ${missing[*]}"
     apt_get_waiting_for_locks "${sudo[@]}" apt-get update -qq
+    local wanted upgrades
+    mapfile -t wanted < <(versions_beside_installed "${missing[@]}")
+    # A simulation lists an upgrade as "Inst NAME [INSTALLED] (NEW ...)".
+    upgrades=$(apt-get install --simulate --no-install-recommends "${wanted[@]}" 2>/dev/null |
+        sed -n 's/^Inst \([^ ]*\) \[.*/\1/p' | tr '\n' ' ')
+    if [ -n "$upgrades" ]; then
+        echo "error: installing ${missing[*]} would upgrade packages already on this machine (${upgrades% }); nothing was installed. Upgrade the system first (apt-get upgrade), then run this again" >&2
+        return 1
+    fi
     # Through env, which sudo would not keep the variable from.
     apt_get_waiting_for_locks "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+        apt-get install -y -qq --no-install-recommends "${wanted[@]}"
 }
