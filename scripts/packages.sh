@@ -65,6 +65,22 @@ WINDOWS_PACKAGES=(
     git unzip libxml2-utils
 )
 
+# Building for the browser (build-web.sh): Debian's Emscripten (with its
+# clang, binaryen and node) and python3 for the glyph table; dpkg-dev
+# unpacks the GLUT source package, as for the Windows build.
+WEB_BUILD_PACKAGES=(
+    emscripten cmake make python3
+    dpkg-dev
+)
+
+# The web test stage: the browser build, GoogleTest's sources to build for
+# the browser, and headless Chromium, driven by puppeteer-core from npm.
+WEB_TEST_PACKAGES=(
+    "${WEB_BUILD_PACKAGES[@]}"
+    googletest
+    chromium
+)
+
 # How long to wait for another package manager (an unattended upgrade, say)
 # to let go of apt's and dpkg's locks, in seconds.
 APT_LOCK_WAIT=${BRIMBLEWICK_APT_LOCK_WAIT:-600}

@@ -1,33 +1,7 @@
 // DefWindowProcA: what a window does with the messages its procedure
 // passes on.
-#include "stock_objects.h"
+#include "window_background.h"
 #include "window_table.h"
-#include "x11_display.h"
-
-namespace
-{
-
-// Fills the client area with the class brush; false when there is none.
-bool erase_background(Win32Window &w)
-{
-    unsigned int rgb;
-    X11Display *x = x11_display_if_open();
-    if (x == nullptr || !brush_colour(w.window_class->wc.hbrBackground, &rgb))
-        return false;
-    XColor colour{};
-    colour.red = static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 0x101);
-    colour.green = static_cast<unsigned short>(((rgb >> 8) & 0xFF) * 0x101);
-    colour.blue = static_cast<unsigned short>((rgb & 0xFF) * 0x101);
-    if (!XAllocColor(x->display, DefaultColormap(x->display, x->screen), &colour))
-        return false;
-    XSetForeground(x->display, w.gc, colour.pixel);
-    XFillRectangle(x->display, w.x_window, w.gc, 0, 0, static_cast<unsigned int>(w.client_width),
-                   static_cast<unsigned int>(w.client_height));
-    XFlush(x->display);
-    return true;
-}
-
-} // namespace
 
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -59,7 +33,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             validate_window(w);
         return 0;
     case WM_ERASEBKGND:
-        return erase_background(*w) ? 1 : 0;
+        return erase_window_background(*w) ? 1 : 0;
     default:
         return 0;
     }

@@ -2,7 +2,6 @@
 #include "message_queue.h"
 
 #include "window_table.h"
-#include "x11_display.h"
 
 #include <initializer_list>
 

@@ -31,3 +31,7 @@ unsigned int key_state_of_last_message();
 // then WM_PAINT for an invalid window. With remove false it stays queued.
 // Returns false when none is waiting.
 bool take_queued_message(MSG &msg, HWND hwnd, UINT first, UINT last, bool remove);
+
+// Milliseconds of a monotonic clock, for the time of messages that do not
+// come from the window system.
+unsigned int tick_count_ms();

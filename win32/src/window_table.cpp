@@ -77,6 +77,7 @@ Win32Window *window_from_device_context(HDC hdc)
     return slot_from_bits(bits & 0x0FFFFFFF);
 }
 
+#ifndef __EMSCRIPTEN__
 Win32Window *window_from_x_window(Window x_window)
 {
     if (x_window == None)
@@ -87,6 +88,7 @@ Win32Window *window_from_x_window(Window x_window)
     }
     return nullptr;
 }
+#endif
 
 Win32Window *window_slots() { return slots; }
 

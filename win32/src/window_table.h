@@ -7,8 +7,10 @@
 #include "frame_pacer.h"
 #include "window_class.h"
 
-#include <X11/Xlib.h>
 #include <windows.h>
+#ifndef __EMSCRIPTEN__
+#include <X11/Xlib.h>
+#endif
 
 struct Win32Window {
     bool in_use;
@@ -21,13 +23,17 @@ struct Win32Window {
     int client_height;
     POINT client_origin; // client area's top-left corner on the screen
 
+#ifndef __EMSCRIPTEN__
+    // X11: the windows and drawing resources of the client area. (In the
+    // browser the slot number names the window's canvas.)
     Window x_window;      // the client area
     Window gl_window;     // the OpenGL drawable once a pixel format is set:
                           // x_window itself, or a child filling the client
                           // area when x_window's visual cannot show it
     Colormap gl_colormap; // the child's colormap, or None
     GC gc;                // for filling the background
-    int pixel_format;     // 1-based, 0 while none is set
+#endif
+    int pixel_format; // 1-based, 0 while none is set
 
     bool invalid;          // needs WM_PAINT
     bool erase_background; // and WM_ERASEBKGND first
@@ -38,7 +44,7 @@ struct Win32Window {
 
     // The last button press, for double clicks on CS_DBLCLKS classes.
     unsigned int last_press_button;
-    Time last_press_time;
+    unsigned long last_press_time; // milliseconds
     int last_press_x;
     int last_press_y;
 
@@ -61,8 +67,10 @@ HDC device_context_of(const Win32Window *window);
 // The live window a handle names, or nullptr.
 Win32Window *window_from_handle(HWND hwnd);
 Win32Window *window_from_device_context(HDC hdc);
+#ifndef __EMSCRIPTEN__
 // The live window whose client area or OpenGL drawable is this X window.
 Win32Window *window_from_x_window(Window x_window);
+#endif
 
 // Every slot, for scans (a slot is live when in_use).
 Win32Window *window_slots();

@@ -1,6 +1,7 @@
 #include "x11_display.h"
 
 #include "last_error.h"
+#include "message_queue.h"
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>

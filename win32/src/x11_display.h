@@ -60,7 +60,3 @@ const char *x11_trapped_error();
 // tell a program: one line "<program>: <reason>" on standard error, exit
 // status 1.
 [[noreturn]] void x11_end_program(const char *reason);
-
-// Milliseconds of a monotonic clock, for the time of messages that do not
-// come from X.
-unsigned int tick_count_ms();

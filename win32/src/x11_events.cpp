@@ -1,7 +1,7 @@
 // Every X event the layer receives goes through translate_x11_event: one
 // switch that turns it into a message, window state or nothing. Events for
 // windows the layer no longer knows are dropped.
-#include "x11_events.h"
+#include "window_system_events.h"
 
 #include "input_translation.h"
 #include "message_queue.h"
@@ -110,7 +110,7 @@ void translate_x11_event(X11Display &x, XEvent &event)
 
 } // namespace
 
-void pump_x11_events()
+void pump_window_system_events()
 {
     X11Display *x = x11_display_if_open();
     if (x == nullptr)

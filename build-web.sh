@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds Brimblewick for the browser from the same sources, with Debian's
+# Emscripten: the game's front end over the Win32 layer's browser port and
+# a GL subset over WebGL 1 (web/).
+#
+#   ./build-web.sh [OUTPUT_DIR]
+#
+# Leaves index.html, brimblewick.js and brimblewick.wasm in OUTPUT_DIR
+# (build-web by default), to be served by any static web server. Installs
+# Emscripten when it is missing; freeglut's Debian source package (for its
+# 9 x 15 font) is fetched once into ${XDG_CACHE_HOME:-~/.cache}/brimblewick,
+# as the Windows build does. The CMake build tree is build-web/cmake.
+set -euo pipefail
+shopt -s inherit_errexit
+BRIMBLEWICK_ROOT=$(cd "$(dirname "$0")" && pwd)
+source "$BRIMBLEWICK_ROOT/scripts/packages.sh"
+source "$BRIMBLEWICK_ROOT/scripts/windows-glut.sh"
+source "$BRIMBLEWICK_ROOT/scripts/web-toolchain.sh"
+
+if [ $# -gt 1 ]; then
+    echo "usage: $0 [OUTPUT_DIR]" >&2
+    exit 2
+fi
+output=$(realpath -m "${1:-$BRIMBLEWICK_ROOT/build-web}")
+
+ensure_packages "${WEB_BUILD_PACKAGES[@]}"
+
+# One fetch at a time fills the cache.
+mkdir -p "$WINDOWS_CACHE"
+exec 9>"$WINDOWS_CACHE/lock"
+flock 9
+glut=$(glut_source)
+exec 9>&-
+
+tree=$BRIMBLEWICK_ROOT/build-web/cmake
+web_cmake -S "$BRIMBLEWICK_ROOT" -B "$tree" -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DBRIMBLEWICK_GLUT_SOURCE="$glut" -DBUILD_TESTING="${BRIMBLEWICK_WEB_TESTING:-OFF}"
+web_cmake --build "$tree" --parallel "$(nproc)" --target brimblewick
+mkdir -p "$output"
+cp "$tree/web/index.html" "$tree/web/brimblewick.js" "$tree/web/brimblewick.wasm" "$output/"
+echo "Built $output/index.html (serve it, for instance: cd $output && python3 -m http.server)"

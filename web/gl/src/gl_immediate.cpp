@@ -1,0 +1,199 @@
+// glBegin/glEnd immediate mode: the current colour, vertices, and the
+// primitives they make, drawn as triangles. Filled primitives go to WebGL
+// as they are; lines become quads, since WebGL draws no line wider than one
+// pixel.
+#include "gl_context.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+
+void set_colour(float r, float g, float b, float a)
+{
+    // Allowed between glBegin and glEnd.
+    if (GlSubsetContext *gl = current_gl()) {
+        const float c[4] = {r, g, b, a};
+        std::memcpy(gl->colour, c, sizeof c);
+    }
+}
+
+void add_vertex(float x, float y, float z)
+{
+    GlSubsetContext *gl = current_gl();
+    // Outside glBegin/glEnd a vertex has no effect.
+    if (gl == nullptr || !gl->inside_begin)
+        return;
+    ImmediateVertex v;
+    v.clip = clip_of(*gl, x, y, z);
+    std::memcpy(v.colour, gl->colour, sizeof v.colour);
+    gl->vertices.push_back(v);
+}
+
+ClipVertex clip_vertex(const ImmediateVertex &v)
+{
+    return {v.clip.x / v.clip.w, v.clip.y / v.clip.w, v.colour[0],
+            v.colour[1],         v.colour[2],         v.colour[3]};
+}
+
+void triangle(GlSubsetContext &gl, const ImmediateVertex &a, const ImmediateVertex &b,
+              const ImmediateVertex &c)
+{
+    gl.batch.triangle(clip_vertex(a), clip_vertex(b), clip_vertex(c));
+}
+
+// An aliased wide line as OpenGL rasterises it: for an x-major segment each
+// column gets a run of `width` pixels centred on the line, for a y-major one
+// each row; the segment covers its starting pixel and not its last, the
+// half-open rule of thin lines. Drawn as the quad that covers exactly
+// those pixel centres, in the colour of the segment's last vertex (flat
+// shading is what a colour per line gives; smooth shading of one colour
+// looks the same).
+void wide_line(GlSubsetContext &gl, const ImmediateVertex &from, const ImmediateVertex &to)
+{
+    const Vec4 a = window_of(gl, from.clip);
+    const Vec4 b = window_of(gl, to.clip);
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    if (dx == 0 && dy == 0)
+        return;
+    const float half = std::fmax(std::round(gl.line_width), 1.0f) * 0.5f;
+    float ax = a.x, ay = a.y, bx = b.x, by = b.y;
+    float ox = 0, oy = 0; // from the line to one long side of the quad
+    if (std::fabs(dx) >= std::fabs(dy)) {
+        const float shift = dx > 0 ? -0.5f : 0.5f;
+        ax += shift, bx += shift;
+        oy = half;
+    } else {
+        const float shift = dy > 0 ? -0.5f : 0.5f;
+        ay += shift, by += shift;
+        ox = half;
+    }
+    const float *colour = to.colour;
+    const ClipVertex p0 = clip_vertex_at(gl, ax - ox, ay - oy, colour);
+    const ClipVertex p1 = clip_vertex_at(gl, bx - ox, by - oy, colour);
+    const ClipVertex p2 = clip_vertex_at(gl, bx + ox, by + oy, colour);
+    const ClipVertex p3 = clip_vertex_at(gl, ax + ox, ay + oy, colour);
+    gl.batch.triangle(p0, p1, p2);
+    gl.batch.triangle(p0, p2, p3);
+}
+
+void assemble(GlSubsetContext &gl)
+{
+    const std::vector<ImmediateVertex> &v = gl.vertices;
+    const size_t n = v.size();
+    switch (gl.primitive) {
+    case GL_LINES:
+        for (size_t i = 1; i < n; i += 2)
+            wide_line(gl, v[i - 1], v[i]);
+        break;
+    case GL_LINE_STRIP:
+    case GL_LINE_LOOP:
+        for (size_t i = 1; i < n; ++i)
+            wide_line(gl, v[i - 1], v[i]);
+        if (gl.primitive == GL_LINE_LOOP && n > 1)
+            wide_line(gl, v[n - 1], v[0]);
+        break;
+    case GL_TRIANGLES:
+        for (size_t i = 2; i < n; i += 3)
+            triangle(gl, v[i - 2], v[i - 1], v[i]);
+        break;
+    case GL_TRIANGLE_STRIP:
+        for (size_t i = 2; i < n; ++i) {
+            if (i % 2 == 0)
+                triangle(gl, v[i - 2], v[i - 1], v[i]);
+            else
+                triangle(gl, v[i - 1], v[i - 2], v[i]);
+        }
+        break;
+    case GL_QUADS:
+        for (size_t i = 3; i < n; i += 4) {
+            triangle(gl, v[i - 3], v[i - 2], v[i - 1]);
+            triangle(gl, v[i - 3], v[i - 1], v[i]);
+        }
+        break;
+    case GL_QUAD_STRIP:
+        for (size_t i = 3; i < n; i += 2) {
+            triangle(gl, v[i - 3], v[i - 2], v[i]);
+            triangle(gl, v[i - 3], v[i], v[i - 1]);
+        }
+        break;
+    case GL_TRIANGLE_FAN:
+    case GL_POLYGON:
+        // A convex polygon is the fan around its first vertex.
+        for (size_t i = 2; i < n; ++i)
+            triangle(gl, v[0], v[i - 1], v[i]);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void glColor3f(GLfloat red, GLfloat green, GLfloat blue) { set_colour(red, green, blue, 1); }
+
+void glColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha)
+{
+    set_colour(red, green, blue, alpha);
+}
+
+void glColor3ub(GLubyte red, GLubyte green, GLubyte blue)
+{
+    set_colour(red / 255.0f, green / 255.0f, blue / 255.0f, 1);
+}
+
+void glLineWidth(GLfloat width)
+{
+    GlSubsetContext *gl = gl_outside_begin();
+    if (gl == nullptr)
+        return;
+    if (!(width > 0)) {
+        record_error(*gl, GL_INVALID_VALUE);
+        return;
+    }
+    gl->line_width = width;
+}
+
+void glBegin(GLenum mode)
+{
+    GlSubsetContext *gl = gl_outside_begin();
+    if (gl == nullptr)
+        return;
+    if (mode > GL_POLYGON) {
+        record_error(*gl, GL_INVALID_ENUM);
+        return;
+    }
+    if (mode == GL_POINTS) {
+        record_error(*gl, GL_INVALID_ENUM); // points are not in the subset
+        return;
+    }
+    gl->inside_begin = true;
+    gl->primitive = mode;
+    gl->vertices.clear();
+}
+
+void glEnd(void)
+{
+    GlSubsetContext *gl = current_gl();
+    if (gl == nullptr)
+        return;
+    if (!gl->inside_begin) {
+        record_error(*gl, GL_INVALID_OPERATION);
+        return;
+    }
+    gl->inside_begin = false;
+    assemble(*gl);
+    gl->vertices.clear();
+}
+
+void glVertex2i(GLint x, GLint y) { add_vertex(static_cast<float>(x), static_cast<float>(y), 0); }
+
+void glVertex2f(GLfloat x, GLfloat y) { add_vertex(x, y, 0); }
+
+void glVertex2d(GLdouble x, GLdouble y)
+{
+    add_vertex(static_cast<float>(x), static_cast<float>(y), 0);
+}
+
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { add_vertex(x, y, z); }

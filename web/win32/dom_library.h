@@ -1,0 +1,54 @@
+// The browser side of the layer (dom_library.js), as the C++ side calls it.
+#pragma once
+
+extern "C" {
+// Puts a window's frame, caption (when caption_height > 0) and client-area
+// canvas "#win32-canvas-<slot>" on the page, at page pixels; background is
+// the client area's colour until the first frame, 0x00RRGGBB.
+void win32_dom_create_window(int slot, const char *title, int x, int y, int width, int height,
+                             int client_x, int client_y, int client_width, int client_height,
+                             int caption_height, unsigned int background);
+// Takes the window off the page and forgets its waiting events.
+void win32_dom_destroy_window(int slot);
+// Copies the oldest waiting event into out; 0 when none is waiting.
+int win32_dom_next_event(int *out);
+// Returns at the browser's next animation frame (an Asyncify sleep).
+void win32_dom_wait_for_frame(void);
+// Milliseconds since the page started.
+unsigned int win32_dom_now_ms(void);
+}
+
+// One DOM event, field for field as dom_library.js writes it.
+struct DomEvent {
+    enum Type {
+        mouse_down = 1,
+        mouse_up = 2,
+        mouse_move = 3,
+        wheel = 4,
+        key_down = 5,
+        key_up = 6,
+        close = 7,
+        focus_lost = 8,
+    };
+    int type;
+    int slot;
+    int x, y;      // client-area pixels
+    int button;    // the DOM button: 0 left, 1 middle, 2 right
+    int buttons;   // the buttons down after the event: 1 left, 2 right, 4 middle
+    int modifiers; // dom_shift | dom_control | dom_alt | dom_meta
+    int key_code;  // the key's code, which for the keys Win32 knows is its virtual-key code
+    int scan_code; // the PC scan code, 0 when unknown
+    int extended;  // 1 for an extended key
+    int character; // the character the key types (before Control), or 0
+    int repeat;    // 1 for an auto-repeated key press
+    int time;      // milliseconds since the page started
+    int wheel_delta;
+};
+
+constexpr int dom_shift = 1;
+constexpr int dom_control = 2;
+constexpr int dom_alt = 4;
+constexpr int dom_meta = 8;
+
+// The slot number of a window, which names its canvas.
+int dom_slot_of(const struct Win32Window &window);

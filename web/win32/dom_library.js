@@ -1,0 +1,211 @@
+// The browser side of the Win32 layer: each window as page elements (a
+// frame with the caption and its close box, and a canvas as the client
+// area), the DOM events queued in arrival order until the layer's message
+// pump takes them, and the wait for the browser's next frame.
+//
+// Event records, as the layer reads them (int32 fields):
+//   type, slot, x, y, button, buttons, modifiers, key code, scan code,
+//   extended, character, repeat, time, wheel delta
+mergeInto(LibraryManager.library, {
+  $Win32Dom: {
+    events: [],
+    windows: {},     // slot -> {frame, canvas}
+    focusSlot: -1,   // the window the keyboard goes to
+    listening: false,
+    EVENT_FIELDS: 14,
+    // Event types; the layer's dom_library.h mirrors them.
+    MOUSE_DOWN: 1, MOUSE_UP: 2, MOUSE_MOVE: 3, WHEEL: 4,
+    KEY_DOWN: 5, KEY_UP: 6, CLOSE: 7, FOCUS_LOST: 8,
+    // The PC scan codes of DOM key codes (bit 8: an extended key).
+    SCAN_CODES: {
+      Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05,
+      Digit5: 0x06, Digit6: 0x07, Digit7: 0x08, Digit8: 0x09, Digit9: 0x0A,
+      Digit0: 0x0B, Minus: 0x0C, Equal: 0x0D, Backspace: 0x0E, Tab: 0x0F,
+      KeyQ: 0x10, KeyW: 0x11, KeyE: 0x12, KeyR: 0x13, KeyT: 0x14, KeyY: 0x15,
+      KeyU: 0x16, KeyI: 0x17, KeyO: 0x18, KeyP: 0x19, BracketLeft: 0x1A,
+      BracketRight: 0x1B, Enter: 0x1C, ControlLeft: 0x1D, KeyA: 0x1E,
+      KeyS: 0x1F, KeyD: 0x20, KeyF: 0x21, KeyG: 0x22, KeyH: 0x23, KeyJ: 0x24,
+      KeyK: 0x25, KeyL: 0x26, Semicolon: 0x27, Quote: 0x28, Backquote: 0x29,
+      ShiftLeft: 0x2A, Backslash: 0x2B, KeyZ: 0x2C, KeyX: 0x2D, KeyC: 0x2E,
+      KeyV: 0x2F, KeyB: 0x30, KeyN: 0x31, KeyM: 0x32, Comma: 0x33,
+      Period: 0x34, Slash: 0x35, ShiftRight: 0x36, NumpadMultiply: 0x37,
+      AltLeft: 0x38, Space: 0x39, CapsLock: 0x3A, F1: 0x3B, F2: 0x3C,
+      F3: 0x3D, F4: 0x3E, F5: 0x3F, F6: 0x40, F7: 0x41, F8: 0x42, F9: 0x43,
+      F10: 0x44, NumLock: 0x145, ScrollLock: 0x46, Numpad7: 0x47,
+      Numpad8: 0x48, Numpad9: 0x49, NumpadSubtract: 0x4A, Numpad4: 0x4B,
+      Numpad5: 0x4C, Numpad6: 0x4D, NumpadAdd: 0x4E, Numpad1: 0x4F,
+      Numpad2: 0x50, Numpad3: 0x51, Numpad0: 0x52, NumpadDecimal: 0x53,
+      IntlBackslash: 0x56, F11: 0x57, F12: 0x58, NumpadEnter: 0x11C,
+      ControlRight: 0x11D, NumpadDivide: 0x135, PrintScreen: 0x137,
+      AltRight: 0x138, Home: 0x147, ArrowUp: 0x148, PageUp: 0x149,
+      ArrowLeft: 0x14B, ArrowRight: 0x14D, End: 0x14F, ArrowDown: 0x150,
+      PageDown: 0x151, Insert: 0x152, Delete: 0x153, MetaLeft: 0x15B,
+      MetaRight: 0x15C, ContextMenu: 0x15D,
+    },
+
+    push: function(fields) {
+      Win32Dom.events.push(fields);
+    },
+    modifiers: function(e) {
+      return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+             (e.metaKey ? 8 : 0);
+    },
+    // The character a key types, before Control is applied; 0 for none.
+    character: function(e) {
+      if (e.key.length === 1) {
+        var c = e.key.charCodeAt(0);
+        return c < 256 ? c : 0;
+      }
+      return {Enter: 13, Backspace: 8, Tab: 9, Escape: 27}[e.key] || 0;
+    },
+    key: function(type, e) {
+      var slot = Win32Dom.focusSlot;
+      if (!(slot in Win32Dom.windows)) return;
+      var scan = Win32Dom.SCAN_CODES[e.code] || 0;
+      Win32Dom.push([type, slot, 0, 0, 0, 0, Win32Dom.modifiers(e), e.keyCode | 0,
+                     scan & 0xFF, scan >> 8, Win32Dom.character(e), e.repeat ? 1 : 0,
+                     e.timeStamp | 0, 0]);
+      // The page's own keys (reload, zoom, developer tools) keep working.
+      if (!e.ctrlKey && !e.metaKey && !/^F(5|11|12)$/.test(e.code)) e.preventDefault();
+    },
+    mouse: function(type, slot, canvas, e) {
+      var box = canvas.getBoundingClientRect();
+      var x = Math.floor(e.clientX - box.left), y = Math.floor(e.clientY - box.top);
+      Win32Dom.push([type, slot, x, y, e.button, e.buttons, Win32Dom.modifiers(e), 0, 0, 0, 0,
+                     0, e.timeStamp | 0,
+                     type === Win32Dom.WHEEL ? (e.deltaY < 0 ? 120 : e.deltaY > 0 ? -120 : 0)
+                                             : 0]);
+    },
+    listen: function() {
+      if (Win32Dom.listening) return;
+      Win32Dom.listening = true;
+      window.addEventListener('keydown', function(e) { Win32Dom.key(Win32Dom.KEY_DOWN, e); });
+      window.addEventListener('keyup', function(e) { Win32Dom.key(Win32Dom.KEY_UP, e); });
+      // Keys held while the page loses the keyboard are released elsewhere.
+      var lost = function() {
+        Win32Dom.push([Win32Dom.FOCUS_LOST, Win32Dom.focusSlot, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                       0, 0]);
+      };
+      window.addEventListener('blur', lost);
+      document.addEventListener('visibilitychange', function() {
+        if (document.hidden) lost();
+      });
+    },
+  },
+
+  win32_dom_create_window__deps: ['$Win32Dom'],
+  win32_dom_create_window: function(slot, titlePtr, x, y, width, height, clientX, clientY,
+                                    clientWidth, clientHeight, captionHeight, background) {
+    Win32Dom.listen();
+    var desktop = document.getElementById('win32-desktop') || document.body;
+    var frame = document.createElement('div');
+    frame.className = 'win32-window';
+    frame.id = 'win32-window-' + slot;
+    frame.style.cssText = 'position:absolute;box-sizing:border-box;overflow:hidden;' +
+        'left:' + x + 'px;top:' + y + 'px;width:' + width + 'px;height:' + height + 'px;' +
+        'background:#d4d0c8;border:1px solid #404040;user-select:none;';
+    if (captionHeight > 0) {
+      var caption = document.createElement('div');
+      caption.className = 'win32-caption';
+      caption.style.cssText = 'position:absolute;left:' + (clientX - 1) + 'px;top:' +
+          (clientX - 1) + 'px;right:' + (clientX - 1) + 'px;height:' +
+          (captionHeight - clientX - 1) + 'px;display:flex;align-items:center;' +
+          'background:#0a246a;color:#fff;font:bold 14px sans-serif;padding-left:6px;';
+      var title = document.createElement('span');
+      title.className = 'win32-title';
+      title.style.cssText = 'flex:1;white-space:nowrap;overflow:hidden;';
+      title.textContent = UTF8ToString(titlePtr);
+      var close = document.createElement('button');
+      close.className = 'win32-close';
+      close.type = 'button';
+      close.title = 'Close';
+      close.setAttribute('aria-label', 'Close');
+      close.textContent = '\u00d7';
+      close.style.cssText = 'width:24px;height:22px;margin-right:3px;padding:0;' +
+          'font:bold 16px sans-serif;line-height:18px;cursor:default;';
+      close.addEventListener('click', function() {
+        Win32Dom.push([Win32Dom.CLOSE, slot, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]);
+      });
+      caption.appendChild(title);
+      caption.appendChild(close);
+      frame.appendChild(caption);
+    }
+    var canvas = document.createElement('canvas');
+    canvas.className = 'win32-client';
+    canvas.id = 'win32-canvas-' + slot;
+    // The backing store has the client area's size in CSS pixels, so a
+    // client pixel is a canvas pixel whatever the screen's pixel ratio.
+    canvas.width = Math.max(clientWidth, 1);
+    canvas.height = Math.max(clientHeight, 1);
+    canvas.style.cssText = 'position:absolute;left:' + (clientX - 1) + 'px;top:' +
+        (clientY - 1) + 'px;width:' + clientWidth + 'px;height:' + clientHeight + 'px;' +
+        'background:#' + ('00000' + background.toString(16)).slice(-6) + ';';
+    canvas.addEventListener('mousedown', function(e) {
+      Win32Dom.focusSlot = slot;
+      Win32Dom.mouse(Win32Dom.MOUSE_DOWN, slot, canvas, e);
+      e.preventDefault();
+    });
+    canvas.addEventListener('mouseup', function(e) {
+      Win32Dom.mouse(Win32Dom.MOUSE_UP, slot, canvas, e);
+    });
+    canvas.addEventListener('mousemove', function(e) {
+      Win32Dom.mouse(Win32Dom.MOUSE_MOVE, slot, canvas, e);
+    });
+    canvas.addEventListener('wheel', function(e) {
+      Win32Dom.mouse(Win32Dom.WHEEL, slot, canvas, e);
+      e.preventDefault();
+    }, {passive: false});
+    canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    frame.appendChild(canvas);
+    desktop.appendChild(frame);
+    Win32Dom.windows[slot] = {frame: frame, canvas: canvas};
+    Win32Dom.focusSlot = slot; // a new window is the active one
+  },
+
+  win32_dom_destroy_window__deps: ['$Win32Dom'],
+  win32_dom_destroy_window: function(slot) {
+    var w = Win32Dom.windows[slot];
+    if (!w) return;
+    w.frame.remove();
+    delete Win32Dom.windows[slot];
+    Win32Dom.events = Win32Dom.events.filter(function(e) { return e[1] !== slot; });
+    if (Win32Dom.focusSlot === slot) Win32Dom.focusSlot = -1;
+  },
+
+  // Copies the oldest waiting event into out (EVENT_FIELDS int32s); 0 when
+  // none is waiting.
+  win32_dom_next_event__deps: ['$Win32Dom'],
+  win32_dom_next_event: function(out) {
+    var e = Win32Dom.events.shift();
+    if (!e) return 0;
+    HEAP32.set(e, out >> 2);
+    return 1;
+  },
+
+  // Sleeps (through Asyncify) until the browser's next animation frame.
+  // While the page is hidden the browser runs no frames, and the program
+  // waits: there is no catch-up when it shows again.
+  win32_dom_wait_for_frame__deps: ['$Win32Dom', '$callUserCallback'],
+  win32_dom_wait_for_frame: function() {
+    // What the benchmark reads: when the first frame was handed over, and
+    // how long the program ran between waking and its next wait.
+    var stats = Module['frameStats'] = Module['frameStats'] ||
+        {firstFrame: performance.now(), frames: 0, programMs: 0, wokeAt: 0};
+    if (stats.wokeAt > 0) {
+      stats.frames++;
+      stats.programMs += performance.now() - stats.wokeAt;
+    }
+    return Asyncify.handleSleep(function(wakeUp) {
+      requestAnimationFrame(function() {
+        stats.wokeAt = performance.now();
+        // As a callback of the run time, so that the program's exit() on
+        // the way ends it quietly instead of as an uncaught exception.
+        callUserCallback(wakeUp);
+      });
+    });
+  },
+
+  win32_dom_now_ms: function() {
+    return performance.now() | 0;
+  },
+});

@@ -1,0 +1,25 @@
+// Erasing a window's background on X: the client area filled with the class
+// brush's colour.
+#include "window_background.h"
+
+#include "stock_objects.h"
+#include "x11_display.h"
+
+bool erase_window_background(Win32Window &w)
+{
+    unsigned int rgb;
+    X11Display *x = x11_display_if_open();
+    if (x == nullptr || !brush_colour(w.window_class->wc.hbrBackground, &rgb))
+        return false;
+    XColor colour{};
+    colour.red = static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 0x101);
+    colour.green = static_cast<unsigned short>(((rgb >> 8) & 0xFF) * 0x101);
+    colour.blue = static_cast<unsigned short>((rgb & 0xFF) * 0x101);
+    if (!XAllocColor(x->display, DefaultColormap(x->display, x->screen), &colour))
+        return false;
+    XSetForeground(x->display, w.gc, colour.pixel);
+    XFillRectangle(x->display, w.x_window, w.gc, 0, 0, static_cast<unsigned int>(w.client_width),
+                   static_cast<unsigned int>(w.client_height));
+    XFlush(x->display);
+    return true;
+}
