@@ -43,13 +43,25 @@ void triangle(GlSubsetContext &gl, const ImmediateVertex &a, const ImmediateVert
     gl.batch.triangle(clip_vertex(a), clip_vertex(b), clip_vertex(c));
 }
 
-// An aliased wide line as OpenGL rasterises it: for an x-major segment each
-// column gets a run of `width` pixels centred on the line, for a y-major one
-// each row; the segment covers its starting pixel and not its last, the
-// half-open rule of thin lines. Drawn as the quad that covers exactly
-// those pixel centres, in the colour of the segment's last vertex (flat
-// shading is what a colour per line gives; smooth shading of one colour
-// looks the same).
+// How far along its major axis a segment's pixels lie from their centres
+// under the diamond-exit rule of thin lines: a pixel counts when the
+// segment leaves its diamond (|dx| + |dy| < 1/2 around the pixel's centre)
+// between the segment's ends, and a segment at distance d from the centre
+// line of its pixel row leaves a diamond 1/2 - |d| past its centre.
+float diamond_exit_offset(float minor)
+{
+    const float d = minor - (std::floor(minor) + 0.5f);
+    return 0.5f - std::fabs(d);
+}
+
+// An aliased wide line as OpenGL rasterises it: the pixels of the thin
+// line by the diamond-exit rule along the major axis, each widened into a
+// run of `width` pixels centred on the line across it (a column for an
+// x-major segment, a row for a y-major one). Drawn as the quad that covers
+// exactly those pixel centres, in the colour of the segment's last vertex
+// (flat shading is what a colour per line gives; smooth shading of one
+// colour looks the same). The exit offset is taken at the segment's start,
+// which is exact for the horizontal and vertical lines the game draws.
 void wide_line(GlSubsetContext &gl, const ImmediateVertex &from, const ImmediateVertex &to)
 {
     const Vec4 a = window_of(gl, from.clip);
@@ -61,12 +73,12 @@ void wide_line(GlSubsetContext &gl, const ImmediateVertex &from, const Immediate
     float ax = a.x, ay = a.y, bx = b.x, by = b.y;
     float ox = 0, oy = 0; // from the line to one long side of the quad
     if (std::fabs(dx) >= std::fabs(dy)) {
-        const float shift = dx > 0 ? -0.5f : 0.5f;
-        ax += shift, bx += shift;
+        const float shift = diamond_exit_offset(a.y);
+        ax -= dx > 0 ? shift : -shift, bx -= dx > 0 ? shift : -shift;
         oy = half;
     } else {
-        const float shift = dy > 0 ? -0.5f : 0.5f;
-        ay += shift, by += shift;
+        const float shift = diamond_exit_offset(a.x);
+        ay -= dy > 0 ? shift : -shift, by -= dy > 0 ? shift : -shift;
         ox = half;
     }
     const float *colour = to.colour;
