@@ -28,14 +28,22 @@
 #              checks the ZIPs, plays the .exe of each ZIP through the
 #              end-to-end tests, plays the same script on each and on the
 #              Linux build, and builds two clean clones to the same bytes
+#   web        the browser build in headless Chromium (Emscripten, Chromium
+#              and puppeteer-core the first time): the front end's test
+#              suites in a page, scripts played on it and on the Linux
+#              build with every frame compared pixel for pixel, and the
+#              check that the main loop's sleep needs no indirect call
 #
 # Build folders: build/test (core), build/sanitize, build/package (made by
-# package.sh), build-windows (build-windows.sh) and build-windows/linux.
+# package.sh), build-windows (build-windows.sh), build-windows/linux,
+# build-web (build-web.sh) and build-web/linux.
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")"
+BRIMBLEWICK_ROOT=$PWD
 source scripts/packages.sh
 source scripts/logged.sh
+source scripts/web-toolchain.sh
 
 jobs=$(nproc)
 test_build=build/test
@@ -141,6 +149,30 @@ stage_windows() {
     step "run the Windows tests under Wine" \
         ctest --test-dir build-windows/linux --output-on-failure --no-tests=error \
         --parallel "$jobs" --label-regex '^windows$'
+}
+
+# The desktop build of the web stage, told where the browser build's tests
+# are and where puppeteer-core is (installed into the cache the first time).
+configure_web_tests() {
+    local modules
+    modules=$(web_node_modules)
+    cmake -S . -B build-web/linux -DBUILD_TESTING=ON \
+        -DBRIMBLEWICK_WEB_BUILD="$PWD/build-web/cmake/web" -DBRIMBLEWICK_NODE_MODULES="$modules"
+}
+
+stage_web() {
+    step "install Emscripten, Chromium and GoogleTest's sources" \
+        install_packages "${WEB_TEST_PACKAGES[@]}"
+    step "build the browser game (build-web.sh)" \
+        env BRIMBLEWICK_WEB_TESTING=ON ./build-web.sh build-web
+    step "build the front end's test suites for the browser" \
+        web_cmake --build build-web/cmake --parallel "$jobs" --target web_tests
+    step "install puppeteer-core, configure build-web/linux" configure_web_tests
+    step "build the Linux game and the play recorder" \
+        cmake --build build-web/linux --parallel "$jobs" --target brimblewick web_play_recorder
+    step "run the browser tests in headless Chromium" \
+        ctest --test-dir build-web/linux --output-on-failure --no-tests=error --parallel "$jobs" \
+        --label-regex '^web$'
 }
 
 # --- Steps, the log and the summary ---
@@ -268,7 +300,7 @@ if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
     exit 0
 fi
 
-all_stages=(core sanitize package windows)
+all_stages=(core sanitize package windows web)
 stages=()
 for argument in "$@"; do
     case "$argument" in
