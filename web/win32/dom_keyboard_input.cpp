@@ -61,7 +61,9 @@ void translate_dom_key_event(Win32Window &window, const DomEvent &event)
     const unsigned int vk = vk_from_dom_key_code(event.key_code);
     if (vk == 0)
         return;
-    // Keys with no scan code of their own are told apart by their code.
+    // Whether the key was down before: from the presses seen here, so that
+    // a key held while the page lost the keyboard reads as newly pressed,
+    // as on X; a key without a scan code has only the browser's word.
     const unsigned int key = event.scan_code != 0
                                  ? static_cast<unsigned int>(event.scan_code + 256 * event.extended)
                                  : 0;
@@ -79,7 +81,7 @@ void translate_dom_key_event(Win32Window &window, const DomEvent &event)
     UINT message =
         released ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
     LPARAM lparam = key_lparam(static_cast<unsigned int>(event.scan_code), event.extended != 0,
-                               system && alt, released || was_down || event.repeat, released);
+                               system && alt, released || was_down, released);
     MSG msg{handle_of(&window),
             message,
             vk,
