@@ -52,8 +52,10 @@ void translate_dom_event(const DomEvent &event)
 
 void pump_window_system_events()
 {
+    // Only while their messages fit: the rest wait in the page's queue for
+    // the next call, so no input is ever dropped.
     DomEvent event;
-    while (win32_dom_next_event(&event.type))
+    while (input_queue_has_room() && win32_dom_next_event(&event.type))
         translate_dom_event(event);
 }
 
