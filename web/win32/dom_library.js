@@ -81,6 +81,14 @@ mergeInto(LibraryManager.library, {
       Win32Dom.listening = true;
       window.addEventListener('keydown', function(e) { Win32Dom.key(Win32Dom.KEY_DOWN, e); });
       window.addEventListener('keyup', function(e) { Win32Dom.key(Win32Dom.KEY_UP, e); });
+      // A button released off a window's canvas ends that window's press
+      // (which Win32 does not report, having no capture).
+      window.addEventListener('mouseup', function(e) {
+        for (var slot in Win32Dom.windows) {
+          var canvas = Win32Dom.windows[slot].canvas;
+          if (e.target !== canvas) Win32Dom.mouse(Win32Dom.MOUSE_UP, slot | 0, canvas, e);
+        }
+      });
       // Keys held while the page loses the keyboard are released elsewhere.
       var lost = function() {
         Win32Dom.push([Win32Dom.FOCUS_LOST, Win32Dom.focusSlot, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,

@@ -91,6 +91,22 @@ void translate_dom_mouse_event(Win32Window &window, const DomEvent &event)
         if (!button_messages(event.button, &down, &up, &double_click))
             return;
         const bool pressed = event.type == DomEvent::mouse_down;
+        // Only the releases of presses delivered, and inside the client
+        // area, as Win32 delivers them to a window without capture. (The
+        // page reports releases outside the canvas too.)
+        const unsigned int bit = 1u << event.button;
+        const bool inside = event.x >= 0 && event.y >= 0 && event.x < window.client_width &&
+                            event.y < window.client_height;
+        if (pressed) {
+            if (!inside)
+                return;
+            window.buttons_down |= bit;
+        } else {
+            const bool press_delivered = (window.buttons_down & bit) != 0;
+            window.buttons_down &= ~bit;
+            if (!press_delivered || !inside)
+                return;
+        }
         UINT message = !pressed ? up : is_double_click(window, event) ? double_click : down;
         post_input_message(MSG{hwnd, message, flags, client, time, screen}, 0);
         break;
