@@ -1,9 +1,11 @@
-// CreateWindowExA, DestroyWindow, IsWindow and GetClientRect in the browser.
+// CreateWindowExA, DestroyWindow, IsWindow, GetClientRect and GetClassNameA
+// in the browser.
 // A window is a frame on the page with the caption and close box drawn by
 // the page, around a canvas that is the client area; sizes follow the same
 // fixed metrics as on X (non_client_metrics.h), so a 500 x 500 captioned
 // window has a 494 x 462 client area.
 #include "dom_library.h"
+#include "last_error.h"
 #include "message_queue.h"
 #include "non_client_metrics.h"
 #include "stock_objects.h"
@@ -11,7 +13,7 @@
 #include "window_table.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -46,16 +48,17 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR caption, D
 {
     const WindowClass *window_class = find_window_class(class_name);
     if (window_class == nullptr) {
-        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        set_last_error_reason(ERROR_CANNOT_FIND_WND_CLASS, "no window class \"%s\" is registered",
+                              IS_INTRESOURCE(class_name) ? "(atom)" : class_name);
         return nullptr;
     }
     if (style & WS_CHILD) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        set_last_error_reason(ERROR_NOT_SUPPORTED, "child windows are not supported");
         return nullptr;
     }
     Win32Window *w = allocate_window();
     if (w == nullptr) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        set_last_error_reason(ERROR_NOT_ENOUGH_MEMORY, "too many windows");
         return nullptr;
     }
 
@@ -140,4 +143,20 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect)
     }
     *rect = RECT{0, 0, w->client_width, w->client_height};
     return TRUE;
+}
+
+// The name of the window's Win32 class, as it was registered, cut to fit the
+// buffer; the length copied, without the terminating zero.
+int WINAPI GetClassNameA(HWND hwnd, LPSTR buffer, int size)
+{
+    Win32Window *w = window_from_handle(hwnd);
+    if (w == nullptr || buffer == nullptr || size <= 0) {
+        SetLastError(w == nullptr ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const size_t length =
+        std::min(std::strlen(w->window_class->name), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, w->window_class->name, length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
 }

@@ -4,6 +4,7 @@
 // state.
 #include "dom_library.h"
 #include "gl_subset.h"
+#include "last_error.h"
 #include "wgl_context.h"
 
 #include <emscripten/html5.h>
@@ -106,8 +107,8 @@ HGLRC WINAPI wglCreateContext(HDC hdc)
     }
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE webgl = create_webgl_context(*w);
     if (webgl == 0) {
-        // No WebGL in this browser (or it is turned off).
-        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
+        set_last_error_reason(ERROR_INVALID_PIXEL_FORMAT,
+                              "this browser offers no WebGL, or has it turned off");
         return nullptr;
     }
     unsigned short generation = static_cast<unsigned short>((slot->generation + 1) & 0x0FFF);
@@ -134,7 +135,7 @@ BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc)
         return FALSE;
     }
     if (emscripten_webgl_make_context_current(c->webgl) != EMSCRIPTEN_RESULT_SUCCESS) {
-        SetLastError(ERROR_INVALID_HANDLE);
+        set_last_error_reason(ERROR_INVALID_HANDLE, "the WebGL context cannot be made current");
         return FALSE;
     }
     gl_subset_make_current(c->gl, w->client_width, w->client_height);
