@@ -197,9 +197,11 @@ mergeInto(LibraryManager.library, {
   win32_dom_wait_for_frame: function() {
     // What the benchmark reads: when the first frame was handed over, and
     // how long the program ran between waking and its next wait.
+    // Asyncify calls this once more as it rewinds the stack on waking;
+    // that call is no frame.
     var stats = Module['frameStats'] = Module['frameStats'] ||
         {firstFrame: performance.now(), frames: 0, programMs: 0, wokeAt: 0};
-    if (stats.wokeAt > 0) {
+    if (stats.wokeAt > 0 && Asyncify.state === Asyncify.State.Normal) {
       stats.frames++;
       stats.programMs += performance.now() - stats.wokeAt;
     }
