@@ -55,8 +55,9 @@ function serve(root) {
 
 // Headless Chromium with WebGL drawn by SwiftShader, and none of the
 // browser's own traffic (updates, metrics, sync). The sandbox needs user
-// namespaces that root is not given, so root runs without it.
-function launch() {
+// namespaces that root is not given, so root runs without it. extraArgs
+// go to Chromium after these.
+function launch(extraArgs = []) {
   const args = [
     '--enable-unsafe-swiftshader',
     '--use-angle=swiftshader',
@@ -70,6 +71,7 @@ function launch() {
     '--disable-features=MediaRouter,OptimizationHints,Translate',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  args.push(...extraArgs);
   return puppeteer.launch({
     executablePath: process.env.BRIMBLEWICK_CHROMIUM || '/usr/bin/chromium',
     headless: true,
