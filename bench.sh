@@ -19,12 +19,28 @@
 # with the renderer's own threads. Both sides share one fresh shader cache.
 #
 #   ./bench.sh [ROUNDS]     ROUNDS repetitions, rounds and runs (default 7)
+#   ./bench.sh web [ROUNDS] the browser build in headless Chromium instead:
+#                           its wasm's size with and without Asyncify, the
+#                           first frame after navigation and the frame rate
+#                           and program time a frame, against a bare WebGL
+#                           page (web/bench/web_bench.cjs)
 #
 # BUILD_DIR chooses the build folder (default build/bench); SKIP_CALLGRIND=1
 # leaves out the instruction counts, which take a few minutes.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
+
+if [ "${1:-}" = web ]; then
+    source scripts/web-toolchain.sh
+    BRIMBLEWICK_ROOT=$PWD
+    ensure_packages "${WEB_TEST_PACKAGES[@]}"
+    ./build-web.sh build-web >/dev/null
+    web_cmake --build build-web/cmake --parallel "$(nproc)" \
+        --target brimblewick_without_asyncify brimblewick_asyncify_all >/dev/null
+    BRIMBLEWICK_NODE_MODULES=$(web_node_modules) \
+        exec node web/bench/web_bench.cjs build-web/cmake/web "${2:-7}"
+fi
 
 rounds=${1:-7}
 build=${BUILD_DIR:-build/bench}
