@@ -12,8 +12,9 @@ void win32_dom_create_window(int slot, const char *title, int x, int y, int widt
 void win32_dom_destroy_window(int slot);
 // Copies the oldest waiting event into out; 0 when none is waiting.
 int win32_dom_next_event(int *out);
-// Returns at the browser's next animation frame (an Asyncify sleep).
-void win32_dom_wait_for_frame(void);
+// Returns after that many of the browser's animation frames, or when the
+// browser has had its turn for 0 (an Asyncify sleep).
+void win32_dom_wait_for_frame(int frames);
 // Milliseconds since the page started.
 unsigned int win32_dom_now_ms(void);
 }

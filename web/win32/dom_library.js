@@ -190,11 +190,12 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  // Sleeps (through Asyncify) until the browser's next animation frame.
-  // While the page is hidden the browser runs no frames, and the program
-  // waits: there is no catch-up when it shows again.
+  // Sleeps (through Asyncify) for that many of the browser's animation
+  // frames, or for 0 only until the browser has had its turn. While the
+  // page is hidden the browser runs no frames, and the program waits:
+  // there is no catch-up when it shows again.
   win32_dom_wait_for_frame__deps: ['$Win32Dom', '$callUserCallback'],
-  win32_dom_wait_for_frame: function() {
+  win32_dom_wait_for_frame: function(frames) {
     // What the benchmark reads: when the first frame was handed over, and
     // how long the program ran between waking and its next wait.
     // Asyncify calls this once more as it rewinds the stack on waking;
@@ -206,12 +207,29 @@ mergeInto(LibraryManager.library, {
       stats.programMs += performance.now() - stats.wokeAt;
     }
     return Asyncify.handleSleep(function(wakeUp) {
-      requestAnimationFrame(function() {
+      var wake = function() {
         stats.wokeAt = performance.now();
         // As a callback of the run time, so that the program's exit() on
         // the way ends it quietly instead of as an uncaught exception.
         callUserCallback(wakeUp);
-      });
+      };
+      if (frames <= 0) {
+        // The browser's turn: its waiting events and rendering, then a
+        // message back at once (a timer would be held to 4 ms).
+        if (!Win32Dom.turn) {
+          Win32Dom.turn = new MessageChannel();
+          Win32Dom.turn.port1.onmessage = function() { Win32Dom.afterTurn(); };
+        }
+        Win32Dom.afterTurn = wake;
+        Win32Dom.turn.port2.postMessage(0);
+        return;
+      }
+      var left = frames;
+      var next = function() {
+        if (--left > 0) requestAnimationFrame(next);
+        else wake();
+      };
+      requestAnimationFrame(next);
     });
   },
 

@@ -3,7 +3,9 @@
 // hands the batch to WebGL and sleeps until the browser's next animation
 // frame (Asyncify). That paces the main loop at the display's rate, and
 // the DOM events that come meanwhile wait in the page's queue for the next
-// PeekMessageA.
+// PeekMessageA. The window's swap interval (wglSwapIntervalEXT, 1 unless
+// the program sets another) is the number of animation frames it sleeps;
+// at 0 it only gives the browser its turn and wakes at once.
 //
 // NOTE: the sleep unwinds and rewinds the stack from here up to main, and
 // Asyncify instruments only direct calls (ASYNCIFY_IGNORE_INDIRECT): the
@@ -11,6 +13,7 @@
 // function pointers. web/tests/asyncify_path_test.sh checks it.
 #include "dom_library.h"
 #include "gl_subset.h"
+#include "swap_interval.h"
 #include "window_table.h"
 
 BOOL WINAPI SwapBuffers(HDC hdc)
@@ -21,6 +24,6 @@ BOOL WINAPI SwapBuffers(HDC hdc)
         return FALSE;
     }
     gl_subset_flush();
-    win32_dom_wait_for_frame();
+    win32_dom_wait_for_frame(effective_swap_interval(*w));
     return TRUE;
 }
