@@ -142,12 +142,15 @@ mergeInto(LibraryManager.library, {
     canvas.className = 'win32-client';
     canvas.id = 'win32-canvas-' + slot;
     // The backing store has the client area's size in CSS pixels, so a
-    // client pixel is a canvas pixel whatever the screen's pixel ratio.
+    // client pixel is a canvas pixel whatever the screen's pixel ratio; on
+    // a high-DPI screen each is shown as a square of whole device pixels,
+    // not blurred.
     canvas.width = Math.max(clientWidth, 1);
     canvas.height = Math.max(clientHeight, 1);
     canvas.style.cssText = 'position:absolute;left:' + (clientX - 1) + 'px;top:' +
         (clientY - 1) + 'px;width:' + clientWidth + 'px;height:' + clientHeight + 'px;' +
-        'background:#' + ('00000' + background.toString(16)).slice(-6) + ';';
+        'background:#' + ('00000' + background.toString(16)).slice(-6) + ';' +
+        'image-rendering:pixelated;';
     canvas.addEventListener('mousedown', function(e) {
       Win32Dom.focusSlot = slot;
       Win32Dom.mouse(Win32Dom.MOUSE_DOWN, slot, canvas, e);
