@@ -2,6 +2,9 @@
 //   - a browser without WebGL: the page says so in place of the window, the
 //     program ends with status 1 and one line on the console, as a start-up
 //     failure does on the desktop;
+//   - a high-DPI screen (two device pixels a CSS pixel): the canvas keeps
+//     the client area's size, each of its pixels shown as a sharp 2 x 2
+//     square, and clicks play the squares under them;
 //   - the page hidden behind another tab: the game draws no frames while it
 //     is hidden, a click made meanwhile is handled once when it shows again,
 //     and it comes back at one frame per browser frame, with no catch-up.
@@ -10,7 +13,7 @@
 //
 // WEB_BUILD holds index.html and the game's .js and .wasm.
 'use strict';
-const {serve, launch, openPage, exitStatus} = require('./browser.cjs');
+const {serve, launch, openPage, exitStatus, pngToRgb} = require('./browser.cjs');
 
 let failures = 0;
 function check(ok, what) {
@@ -51,6 +54,44 @@ async function withoutWebGL(url) {
     }));
     check(/WebGL/.test(page_.notice) && page_.windows === 0,
           'the page says "' + page_.notice + '" in place of the window');
+  } finally {
+    await browser.close();
+  }
+}
+
+async function highDpi(url) {
+  const browser = await launch();
+  try {
+    const lines = [];
+    const page = await openPage(browser, lines, false);
+    await page.setViewport({width: 800, height: 700, deviceScaleFactor: 2});
+    await page.goto(url);
+    const canvas = await page.waitForSelector('canvas.win32-client', {timeout: 30000});
+    const size = await page.evaluate((c) => [c.width, c.height], canvas);
+    check(size[0] === 494 && size[1] === 462,
+          'at two device pixels a CSS pixel the canvas is ' + size.join(' x '));
+    const box = await canvas.boundingBox();
+    // The centres of squares A, F and P: the game writes each square's
+    // number as it is played.
+    const squares = [[62, 54, 0], [185, 163, 5], [432, 381, 15]];
+    for (const [x, y] of squares) {
+      await page.mouse.click(box.x + x, box.y + y);
+      await frames(page, 3);
+    }
+    const played = lines.filter((l) => l.type === 'log').map((l) => l.text);
+    check(JSON.stringify(played) === JSON.stringify(squares.map((s) => String(s[2]))),
+          'clicks play the squares under them: ' + JSON.stringify(played));
+    const shot = pngToRgb(Buffer.from(await canvas.screenshot({type: 'png'})));
+    let blurred = 0;
+    for (let y = 0; y < shot.height; y += 2) {
+      for (let x = 0; x < shot.width; x += 2) {
+        const at = (dx, dy) => shot.rgb.readUIntBE(((y + dy) * shot.width + x + dx) * 3, 3);
+        if (at(1, 0) !== at(0, 0) || at(0, 1) !== at(0, 0) || at(1, 1) !== at(0, 0)) ++blurred;
+      }
+    }
+    check(shot.width === 988 && shot.height === 924 && blurred === 0,
+          'a ' + shot.width + ' x ' + shot.height + ' picture whose every 2 x 2 square is one ' +
+          'canvas pixel (' + blurred + ' are not)');
   } finally {
     await browser.close();
   }
@@ -112,6 +153,7 @@ async function main() {
   const server = await serve(webBuild);
   try {
     await withoutWebGL(server.url + 'index.html');
+    await highDpi(server.url + 'index.html');
     await hidden(server.url + 'index.html');
   } finally {
     await server.close();

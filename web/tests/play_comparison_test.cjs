@@ -12,8 +12,7 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const zlib = require('zlib');
-const {serve, launch, openPage, exitStatus} = require('./browser.cjs');
+const {serve, launch, openPage, exitStatus, pngToRgb} = require('./browser.cjs');
 
 const WIDTH = 494;
 const HEIGHT = 462;
@@ -23,54 +22,6 @@ function readScript(file) {
       .map((line) => line.replace(/#.*/, '').trim().split(/\s+/))
       .filter((words) => words[0] !== '')
       .map(([verb, a, b]) => ({verb, x: Number(a), y: Number(b), key: a}));
-}
-
-// The RGB bytes of an 8-bit RGB or RGBA PNG without interlacing, top row
-// first: what Chromium's screenshots are.
-function pngToRgb(png) {
-  let offset = 8, width = 0, height = 0, channels = 0;
-  const data = [];
-  while (offset < png.length) {
-    const length = png.readUInt32BE(offset);
-    const type = png.toString('latin1', offset + 4, offset + 8);
-    const body = png.subarray(offset + 8, offset + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6))
-        throw new Error('unexpected PNG format');
-      channels = body[9] === 6 ? 4 : 3;
-    } else if (type === 'IDAT') {
-      data.push(body);
-    }
-    offset += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const rows = Buffer.alloc(height * stride);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let i = 0; i < stride; ++i) {
-      const left = i >= channels ? rows[y * stride + i - channels] : 0;
-      const up = y > 0 ? rows[(y - 1) * stride + i] : 0;
-      const upLeft = y > 0 && i >= channels ? rows[(y - 1) * stride + i - channels] : 0;
-      let value = line[i];
-      if (filter === 1) value += left;
-      else if (filter === 2) value += up;
-      else if (filter === 3) value += (left + up) >> 1;
-      else if (filter === 4) {
-        const p = left + up - upLeft;
-        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
-        value += pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
-      }
-      rows[y * stride + i] = value & 0xFF;
-    }
-  }
-  const rgb = Buffer.alloc(width * height * 3);
-  for (let p = 0; p < width * height; ++p)
-    rows.copy(rgb, p * 3, p * channels, p * channels + 3);
-  return {width, height, rgb};
 }
 
 // Runs the desktop game through the recorder under its own Xvfb.
