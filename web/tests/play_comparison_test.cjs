@@ -81,6 +81,7 @@ async function playInBrowser(script, webBuild) {
     await page.goto(server.url + 'index.html');
     const canvas = await page.waitForSelector('canvas.win32-client', {timeout: 30000});
     const box = await canvas.boundingBox();
+    result.title = await page.evaluate(() => document.querySelector('.win32-title').textContent);
     await settledFrame(page, canvas);
     for (let i = 0; i < actions.length; ++i) {
       const a = actions[i];
@@ -154,6 +155,8 @@ async function main() {
     fail('exit status ' + web.exit + ', desktop ' + desktop.exit);
   else
     console.log('both ended with exit status ' + web.exit);
+  if (web.title !== 'Brimblewick')
+    fail('the caption says "' + web.title + '"');
   if (web.exit === '0' && !/game is over/.test(web.notice))
     fail('the page says "' + web.notice + '" once the game has ended');
   for (const e of web.errors) fail('the page reported: ' + e.text);
