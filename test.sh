@@ -30,9 +30,11 @@
 #              Linux build, and builds two clean clones to the same bytes
 #   web        the browser build in headless Chromium (Emscripten, Chromium
 #              and puppeteer-core the first time): the front end's test
-#              suites in a page, scripts played on it and on the Linux
-#              build with every frame compared pixel for pixel, and the
-#              check that the main loop's sleep needs no indirect call
+#              suites and the GL subset's in a page, real input over a
+#              probe window, the page without WebGL, on a high-DPI screen
+#              and hidden, scripts played on it and on the Linux build with
+#              every frame compared pixel for pixel, and the check that the
+#              main loop's sleep needs no indirect call
 #
 # Build folders: build/test (core), build/sanitize, build/package (made by
 # package.sh), build-windows (build-windows.sh), build-windows/linux,
