@@ -3,8 +3,9 @@
 // start-up would. The main loop sleeps in SwapBuffers (Asyncify), so main
 // returns to the browser long before WinMain does, and its result would be
 // lost; exit() with WinMain's result ends the program with that status
-// instead (the page learns it through Module.onExit). This file is its own
-// object in the library, so a program with its own main never pulls it in.
+// instead (the page learns it through Module.onExit). It is the library
+// win32_main, apart from the layer, so a program with its own main (a test
+// runner) links the layer alone.
 #include <windows.h>
 
 #include <cstdlib>
