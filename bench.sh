@@ -36,10 +36,10 @@ if [ "${1:-}" = web ]; then
     BRIMBLEWICK_ROOT=$PWD
     ensure_packages "${WEB_TEST_PACKAGES[@]}"
     ./build-web.sh build-web >/dev/null
-    web_cmake --build build-web/cmake --parallel "$(nproc)" \
+    web_cmake --build build/web --parallel "$(nproc)" \
         --target brimblewick_without_asyncify brimblewick_asyncify_all >/dev/null
     BRIMBLEWICK_NODE_MODULES=$(web_node_modules) \
-        exec node web/bench/web_bench.cjs build-web/cmake/web "${2:-7}"
+        exec node web/bench/web_bench.cjs build/web/web "${2:-7}"
 fi
 
 rounds=${1:-7}

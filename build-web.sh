@@ -9,7 +9,9 @@
 # (build-web by default), to be served by any static web server. Installs
 # Emscripten when it is missing; freeglut's Debian source package (for its
 # 9 x 15 font) is fetched once into ${XDG_CACHE_HOME:-~/.cache}/brimblewick,
-# as the Windows build does. The CMake build tree is build-web/cmake.
+# as the Windows build does. The CMake build tree is build/web, or
+# build/web-test with BRIMBLEWICK_WEB_TESTING=ON, which also configures the
+# browser's test programs (./test.sh web builds them there).
 set -euo pipefail
 shopt -s inherit_errexit
 BRIMBLEWICK_ROOT=$(cd "$(dirname "$0")" && pwd)
@@ -32,9 +34,12 @@ flock 9
 glut=$(glut_source)
 exec 9>&-
 
-tree=$BRIMBLEWICK_ROOT/build-web/cmake
+# One tree for each configuration, so that neither undoes the other's.
+testing=${BRIMBLEWICK_WEB_TESTING:-OFF}
+tree=$BRIMBLEWICK_ROOT/build/web
+[ "$testing" = OFF ] || tree=$BRIMBLEWICK_ROOT/build/web-test
 web_cmake -S "$BRIMBLEWICK_ROOT" -B "$tree" -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DBRIMBLEWICK_GLUT_SOURCE="$glut" -DBUILD_TESTING="${BRIMBLEWICK_WEB_TESTING:-OFF}"
+    -DBRIMBLEWICK_GLUT_SOURCE="$glut" -DBUILD_TESTING="$testing"
 web_cmake --build "$tree" --parallel "$(nproc)" --target brimblewick
 mkdir -p "$output"
 cp "$tree/web/index.html" "$tree/web/brimblewick.js" "$tree/web/brimblewick.wasm" "$output/"

@@ -38,7 +38,8 @@
 #
 # Build folders: build/test (core), build/sanitize, build/package (made by
 # package.sh), build-windows (build-windows.sh), build-windows/linux,
-# build-web (build-web.sh) and build-web/linux.
+# build-web (the page, from build-web.sh), build/web-test (its browser
+# build with the browser's tests) and build/web-linux.
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")"
@@ -153,13 +154,18 @@ stage_windows() {
         --parallel "$jobs" --label-regex '^windows$'
 }
 
+# The browser build with its tests (build-web.sh's, with the tests), and the
+# desktop build the web stage plays the same scripts on.
+web_build=build/web-test
+web_linux_build=build/web-linux
+
 # The desktop build of the web stage, told where the browser build's tests
 # are and where puppeteer-core is (installed into the cache the first time).
 configure_web_tests() {
     local modules
     modules=$(web_node_modules)
-    cmake -S . -B build-web/linux -DBUILD_TESTING=ON \
-        -DBRIMBLEWICK_WEB_BUILD="$PWD/build-web/cmake/web" -DBRIMBLEWICK_NODE_MODULES="$modules"
+    cmake -S . -B "$web_linux_build" -DBUILD_TESTING=ON \
+        -DBRIMBLEWICK_WEB_BUILD="$PWD/$web_build/web" -DBRIMBLEWICK_NODE_MODULES="$modules"
 }
 
 stage_web() {
@@ -168,12 +174,12 @@ stage_web() {
     step "build the browser game (build-web.sh)" \
         env BRIMBLEWICK_WEB_TESTING=ON ./build-web.sh build-web
     step "build the front end's test suites for the browser" \
-        web_cmake --build build-web/cmake --parallel "$jobs" --target web_tests
-    step "install puppeteer-core, configure build-web/linux" configure_web_tests
+        web_cmake --build "$web_build" --parallel "$jobs" --target web_tests
+    step "install puppeteer-core, configure $web_linux_build" configure_web_tests
     step "build the Linux game and the play recorder" \
-        cmake --build build-web/linux --parallel "$jobs" --target brimblewick web_play_recorder
+        cmake --build "$web_linux_build" --parallel "$jobs" --target brimblewick web_play_recorder
     step "run the browser tests in headless Chromium" \
-        ctest --test-dir build-web/linux --output-on-failure --no-tests=error --parallel "$jobs" \
+        ctest --test-dir "$web_linux_build" --output-on-failure --no-tests=error --parallel "$jobs" \
         --label-regex '^web$'
 }
 

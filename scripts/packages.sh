@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Debian packages the game needs, and a helper that installs whichever are
-# missing. Sourced by play.sh, test.sh, package.sh, bench.sh and
-# build-windows.sh, which read the lists.
+# missing. Sourced by play.sh, test.sh, package.sh, bench.sh,
+# build-windows.sh and build-web.sh, which read the lists.
 # shellcheck disable=SC2034 # the lists are read by the scripts that source this
 
 # Building and playing the game; rsvg-convert (librsvg2-bin) draws the menu

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Running Debian's Emscripten. Sourced by build-web.sh and test.sh.
 
 # web_cmake ARG...: cmake with Emscripten's toolchain (emcmake) for a
