@@ -7,6 +7,7 @@
 //
 // OUTPUT_DIR gets step-N.rgb (494 x 462 pixels, RGB, top row first),
 // step-N.out, final.out and exit (the status, or "none").
+#include "game_frame.h"
 #include "game_session.h"
 #include "x_test_support.h"
 
@@ -30,8 +31,8 @@ namespace ts = test_support;
 namespace
 {
 
-constexpr int kClientWidth = 494;
-constexpr int kClientHeight = 462;
+constexpr int kClientWidth = ts::game_client_width;
+constexpr int kClientHeight = ts::game_client_height;
 
 struct Action {
     std::string verb; // click, key, close
