@@ -33,8 +33,9 @@
 #              suites and the GL subset's in a page, real input over a
 #              probe window, the page without WebGL, on a high-DPI screen
 #              and hidden, scripts played on it and on the Linux build with
-#              every frame compared pixel for pixel, and the check that the
-#              main loop's sleep needs no indirect call
+#              every frame compared pixel for pixel, the check that the
+#              main loop's sleep needs no indirect call, and the browser
+#              layer's include graph
 #
 # Build folders: build/test (core), build/sanitize, build/package (made by
 # package.sh), build-windows (build-windows.sh), build-windows/linux,
