@@ -95,6 +95,9 @@ measure() {
     echo "=== Start-up and memory ==="
     "$bench/startup_bench" "$bench/libfirst_swap_probe.so" "$rounds" 300 \
         "$game" "$bench/bare_first_frame"
+    echo "Against a bare program that also loads GLU:"
+    "$bench/startup_bench" "$bench/libfirst_swap_probe.so" "$rounds" 300 \
+        "$game" "$bench/bare_first_frame_glu"
 
     echo
     echo "=== Frame pacing ==="

@@ -1,14 +1,21 @@
 // The bare counterpart of the game for start-up and memory: opens an Xlib +
 // GLX window of the game's client size and draws the game's first frame
 // with straight GL and GLUT calls, again and again like the game, until it
-// is killed (startup_bench's probe ends it after a chosen swap).
+// is killed (startup_bench's probe ends it after a chosen swap). Built
+// twice: bare_first_frame loads only Xlib, GL and GLUT; bare_first_frame_glu
+// also loads GLU, as the game does, and sets its coordinates with
+// gluOrtho2D, as the game does.
 #include "bare_frame.h"
 #include "bare_glx_window.h"
 
 #include <cstdio>
 
+#ifdef BARE_FIRST_FRAME_WITH_GLU
+#include <GL/glu.h>
+#endif
+
 // The game's client size, as in game_loop.h; this program links nothing of
-// the game so that it loads only Xlib, GL and GLUT.
+// the game.
 constexpr int kClientWidth = 494;
 constexpr int kClientHeight = 462;
 
@@ -21,7 +28,13 @@ int main()
     }
     // As the game does: GLUT after the window, then the coordinate system.
     init_glut_for_text();
+#ifdef BARE_FIRST_FRAME_WITH_GLU
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluOrtho2D(0, 800, 0, 425);
+#else
     setup_bare_projection();
+#endif
     for (;;) {
         window.drain_events();
         draw_bare_frame();
