@@ -1,0 +1,24 @@
+# The Win32 layer's portable files: the parts of its USER, GDI and WGL subset
+# that know no window system. The X11 layer (CMakeLists.txt here) and the
+# browser's (web/win32) each build them with their own files, which define
+# the hooks the portable headers declare for a window system to fill in
+# (window_system_events.h and window_background.h).
+set(win32_portable_sources
+    # window manager: classes, windows, message queue, default procedure
+    window_class.cpp
+    window_table.cpp
+    message_queue.cpp
+    peek_message.cpp
+    message_dispatch.cpp
+    default_window_proc.cpp
+    last_error.cpp
+    # GDI: device contexts, stock objects, choosing a pixel format
+    device_context.cpp
+    stock_objects.cpp
+    pixel_format_match.cpp
+    # WGL: the swap interval (WGL_EXT_swap_control) and the frame pacing
+    # SwapBuffers follows
+    wgl_swap_control.cpp
+    frame_pacer.cpp
+)
+list(TRANSFORM win32_portable_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/src/)
