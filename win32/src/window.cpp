@@ -5,9 +5,9 @@
 #include "message_queue.h"
 #include "non_client_metrics.h"
 #include "pixel_format.h"
-#include "resources.h"
 #include "wgl_context.h"
 #include "window_table.h"
+#include "x11_cursors.h"
 #include "x11_display.h"
 #include "x11_window_hints.h"
 
