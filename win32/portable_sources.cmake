@@ -2,11 +2,12 @@
 # that know no window system. The X11 layer (CMakeLists.txt here) and the
 # browser's (web/win32) each build them with their own files, which define
 # the hooks the portable headers declare for a window system to fill in
-# (window_system_events.h and window_background.h).
+# (system_window.h, window_system_events.h and window_background.h).
 set(win32_portable_sources
     # window manager: classes, windows, message queue, default procedure
     window_class.cpp
     window_table.cpp
+    window.cpp
     message_queue.cpp
     peek_message.cpp
     message_dispatch.cpp
