@@ -12,6 +12,7 @@ set(win32_portable_sources
     peek_message.cpp
     message_dispatch.cpp
     default_window_proc.cpp
+    mouse_buttons.cpp
     resources.cpp
     last_error.cpp
     # GDI: device contexts, stock objects, choosing a pixel format
