@@ -2,9 +2,11 @@
 # that know no window system. The X11 layer (CMakeLists.txt here) and the
 # browser's (web/win32) each build them with their own files, which define
 # the hooks the portable headers declare for a window system to fill in
-# (system_window.h, window_system_events.h and window_background.h).
+# (system_window.h, window_system_events.h, window_background.h and
+# character_typed_by in key_messages.h).
 set(win32_portable_sources
-    # window manager: classes, windows, message queue, default procedure
+    # window manager: classes, windows, message queue, default procedure,
+    # the Win32 side of input, the system's icons and cursors
     window_class.cpp
     window_table.cpp
     window.cpp
@@ -12,6 +14,7 @@ set(win32_portable_sources
     peek_message.cpp
     message_dispatch.cpp
     default_window_proc.cpp
+    key_messages.cpp
     mouse_buttons.cpp
     resources.cpp
     last_error.cpp
