@@ -28,9 +28,7 @@ output=$(realpath -m "${1:-$BRIMBLEWICK_ROOT/build-web}")
 ensure_packages "${WEB_BUILD_PACKAGES[@]}"
 
 # One fetch at a time fills the cache.
-mkdir -p "$WINDOWS_CACHE"
-exec 9>"$WINDOWS_CACHE/lock"
-flock 9
+lock_windows_cache
 glut=$(glut_source)
 exec 9>&-
 

@@ -36,9 +36,7 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ] &&
 fi
 
 # One build at a time fills the cache.
-mkdir -p "$WINDOWS_CACHE"
-exec 9>"$WINDOWS_CACHE/lock"
-flock 9
+lock_windows_cache
 
 # make_zip FOLDER: the release ZIP of the build in FOLDER, made there.
 make_zip() {

@@ -15,6 +15,15 @@ WINDOWS_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/brimblewick"
 
 source "$(dirname "${BASH_SOURCE[0]}")/logged.sh"
 
+# lock_windows_cache: waits until no other build or test is filling the
+# cache, then holds its lock on descriptor 9 until that is closed (exec 9>&-)
+# or the shell ends.
+lock_windows_cache() {
+    mkdir -p "$WINDOWS_CACHE"
+    exec 9>"$WINDOWS_CACHE/lock"
+    flock 9
+}
+
 # glut_debian_source_entries DIR [TYPE]: writes an entry of TYPE (deb-src
 # unless given; deb for binary packages) for every configured apt source
 # whose archive calls itself Debian, copied from the system's own entry (so

@@ -55,9 +55,7 @@ wine_make_prefix() {
 wine_prefix() (
     local wine=${1:-wine} prefix="$WINDOWS_CACHE/wine-prefix"
     [ "$wine" = wine ] || prefix="$WINDOWS_CACHE/wine32-prefix"
-    mkdir -p "$WINDOWS_CACHE"
-    exec 9>"$WINDOWS_CACHE/lock"
-    flock 9
+    lock_windows_cache
 
     local stamp
     stamp="$("$wine" --version 2>/dev/null) CaptionHeight=$WINE_CAPTION_HEIGHT"
@@ -105,9 +103,7 @@ wine_server_of() {
 wine32_program() (
     local root="$WINDOWS_CACHE/wine32"
     local stamp="${WINE32_PACKAGES[*]} in $root"
-    mkdir -p "$WINDOWS_CACHE"
-    exec 9>"$WINDOWS_CACHE/lock"
-    flock 9
+    lock_windows_cache
     if [ "$(cat "$root/BRIMBLEWICK" 2>/dev/null)" = "$stamp" ]; then
         echo "$root/bin/wine"
         return 0

@@ -19,6 +19,7 @@
 const fs = require('fs');
 const path = require('path');
 const {serve, launch, openPage} = require(path.join(__dirname, '../tests/browser.cjs'));
+const {usage, runCommand} = require(path.join(__dirname, '../tests/command.cjs'));
 
 const median = (values) => {
   const s = values.slice().sort((a, b) => a - b);
@@ -58,10 +59,7 @@ async function running(browser, url, seconds) {
 
 async function main() {
   const [webBuild, roundsArg] = process.argv.slice(2);
-  if (!webBuild) {
-    console.error('usage: node web_bench.cjs WEB_BUILD [ROUNDS]');
-    return 2;
-  }
+  if (!webBuild) return usage('node web_bench.cjs WEB_BUILD [ROUNDS]');
   const rounds = Number(roundsArg || 7);
   const size = (name) => fs.statSync(path.join(webBuild, name)).size;
 
@@ -108,7 +106,4 @@ async function main() {
   return 0;
 }
 
-main().then((code) => process.exit(code), (error) => {
-  console.error(error);
-  process.exit(1);
-});
+runCommand(main);

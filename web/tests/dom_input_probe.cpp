@@ -4,6 +4,8 @@
 // game's: take every waiting message, then draw and swap. A left-button
 // press also posts WM_USER, which must come out before the input behind it;
 // the window's destruction posts the quit message with exit code 7.
+#include "test_window.h"
+
 #include <windows.h>
 
 #include <GL/gl.h>
@@ -73,23 +75,10 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    WNDCLASSA wc;
-    ZeroMemory(&wc, sizeof wc);
-    wc.lpfnWndProc = ProbeProc;
-    wc.hInstance = instance;
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = "Probe";
-    RegisterClassA(&wc);
-    HWND hwnd = CreateWindowExA(0, "Probe", "Probe", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
-                                0, 0, 500, 500, NULL, NULL, instance, NULL);
+    HWND hwnd = create_test_window("Probe", "Probe", WS_CAPTION | WS_SYSMENU, ProbeProc,
+                                   static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), instance);
     HDC dc = GetDC(hwnd);
-    PIXELFORMATDESCRIPTOR pfd;
-    ZeroMemory(&pfd, sizeof pfd);
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.cColorBits = 32;
-    SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd);
+    set_opengl_pixel_format(dc, 32);
     HGLRC rc = wglCreateContext(dc);
     wglMakeCurrent(dc, rc);
     std::printf("ready\n");

@@ -13,6 +13,7 @@
 // BUILD_DIR holds test_page.html and web_dom_input_probe.js / .wasm.
 'use strict';
 const {serve, launch, openPage, exitStatus} = require('./browser.cjs');
+const {usage, verdict, runCommand} = require('./command.cjs');
 
 // The probe's window: 500 x 500 at the page's top left, its client area at
 // (3, 35) in screen pixels; the mouse is placed in client coordinates.
@@ -144,10 +145,7 @@ function frames(page, count) {
 
 async function main() {
   const [dir] = process.argv.slice(2);
-  if (!dir) {
-    console.error('usage: node dom_input_test.cjs BUILD_DIR');
-    return 2;
-  }
+  if (!dir) return usage('node dom_input_test.cjs BUILD_DIR');
   const server = await serve(dir);
   const browser = await launch();
   let failures = 0;
@@ -207,11 +205,7 @@ async function main() {
     await browser.close();
     await server.close();
   }
-  console.log(failures === 0 ? 'PASS' : failures + ' failures');
-  return failures === 0 ? 0 : 1;
+  return verdict(failures);
 }
 
-main().then((code) => process.exit(code), (error) => {
-  console.error(error);
-  process.exit(1);
-});
+runCommand(main);

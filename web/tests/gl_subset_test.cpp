@@ -2,6 +2,8 @@
 // out records the error OpenGL would, for glGetError, and changes nothing.
 // (What it does draw is checked pixel for pixel against the desktop by the
 // front end's render test and the play comparison.)
+#include "test_window.h"
+
 #include <windows.h>
 
 #include <GL/gl.h>
@@ -17,21 +19,10 @@ class GlSubset : public testing::Test
   protected:
     static void SetUpTestSuite()
     {
-        WNDCLASSA wc;
-        ZeroMemory(&wc, sizeof wc);
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "GlSubsetTest";
-        RegisterClassA(&wc);
-        hwnd = CreateWindowExA(0, "GlSubsetTest", "GL subset", WS_POPUP | WS_VISIBLE | WS_CAPTION,
-                               0, 0, 500, 500, NULL, NULL, NULL, NULL);
+        hwnd = create_test_window("GlSubsetTest", "GL subset", WS_CAPTION, DefWindowProcA, NULL,
+                                  NULL);
         dc = GetDC(hwnd);
-        PIXELFORMATDESCRIPTOR pfd;
-        ZeroMemory(&pfd, sizeof pfd);
-        pfd.nSize = sizeof pfd;
-        pfd.nVersion = 1;
-        pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        pfd.cColorBits = 24;
-        SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd);
+        set_opengl_pixel_format(dc, 24);
         rc = wglCreateContext(dc);
         wglMakeCurrent(dc, rc);
     }

@@ -14,6 +14,7 @@
 // WEB_BUILD holds index.html and the game's .js and .wasm.
 'use strict';
 const {serve, launch, openPage, exitStatus, pngToRgb} = require('./browser.cjs');
+const {usage, verdict, runCommand} = require('./command.cjs');
 
 let failures = 0;
 function check(ok, what) {
@@ -146,10 +147,7 @@ async function hidden(url) {
 
 async function main() {
   const [webBuild] = process.argv.slice(2);
-  if (!webBuild) {
-    console.error('usage: node page_states_test.cjs WEB_BUILD');
-    return 2;
-  }
+  if (!webBuild) return usage('node page_states_test.cjs WEB_BUILD');
   const server = await serve(webBuild);
   try {
     await withoutWebGL(server.url + 'index.html');
@@ -158,11 +156,7 @@ async function main() {
   } finally {
     await server.close();
   }
-  console.log(failures === 0 ? 'PASS' : failures + ' failures');
-  return failures === 0 ? 0 : 1;
+  return verdict(failures);
 }
 
-main().then((code) => process.exit(code), (error) => {
-  console.error(error);
-  process.exit(1);
-});
+runCommand(main);

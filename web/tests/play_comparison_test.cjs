@@ -13,6 +13,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {serve, launch, openPage, exitStatus, pngToRgb} = require('./browser.cjs');
+const {usage, verdict, runCommand} = require('./command.cjs');
 
 const WIDTH = 494;
 const HEIGHT = 462;
@@ -120,10 +121,8 @@ function describePixel(rgb, p) {
 
 async function main() {
   const [script, webBuild, withXvfb, recorder] = process.argv.slice(2);
-  if (!recorder) {
-    console.error('usage: node play_comparison_test.cjs SCRIPT WEB_BUILD WITH_XVFB RECORDER');
-    return 2;
-  }
+  if (!recorder)
+    return usage('node play_comparison_test.cjs SCRIPT WEB_BUILD WITH_XVFB RECORDER');
   const actions = readScript(script);
   const desktop = playOnDesktop(script, withXvfb, recorder);
   const web = await playInBrowser(script, webBuild);
@@ -160,11 +159,7 @@ async function main() {
   if (web.exit === '0' && !/game is over/.test(web.notice))
     fail('the page says "' + web.notice + '" once the game has ended');
   for (const e of web.errors) fail('the page reported: ' + e.text);
-  console.log(failures === 0 ? 'PASS' : failures + ' failures');
-  return failures === 0 ? 0 : 1;
+  return verdict(failures);
 }
 
-main().then((code) => process.exit(code), (error) => {
-  console.error(error);
-  process.exit(1);
-});
+runCommand(main);

@@ -6,13 +6,12 @@
 // BUILD_DIR holds test_page.html and PROGRAM.js / PROGRAM.wasm.
 'use strict';
 const {serve, launch, openPage, exitStatus} = require('./browser.cjs');
+const {usage, runCommand} = require('./command.cjs');
 
 async function main() {
   const [dir, ...programs] = process.argv.slice(2);
-  if (!dir || programs.length === 0) {
-    console.error('usage: node suites_test.cjs BUILD_DIR PROGRAM...');
-    return 2;
-  }
+  if (!dir || programs.length === 0)
+    return usage('node suites_test.cjs BUILD_DIR PROGRAM...');
   const server = await serve(dir);
   const browser = await launch();
   let failed = 0;
@@ -35,7 +34,4 @@ async function main() {
   return failed === 0 ? 0 : 1;
 }
 
-main().then((code) => process.exit(code), (error) => {
-  console.error(error);
-  process.exit(1);
-});
+runCommand(main);

@@ -4,6 +4,8 @@
 // pass during 30 swaps at intervals 1, 2 and 0, prints them, and exits with
 // status 0 when each is what its interval asks for: one frame a swap, two
 // frames a swap, and next to none.
+#include "test_window.h"
+
 #include <windows.h>
 
 #include <GL/gl.h>
@@ -47,23 +49,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
                           "  Module.animationFrames++;"
                           "  requestAnimationFrame(count);"
                           "})();");
-    WNDCLASSA wc;
-    ZeroMemory(&wc, sizeof wc);
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = instance;
-    wc.lpszClassName = "SwapIntervalProbe";
-    RegisterClassA(&wc);
-    HWND hwnd = CreateWindowExA(0, "SwapIntervalProbe", "Swap interval",
-                                WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 0, 0, 500, 500,
-                                NULL, NULL, instance, NULL);
+    HWND hwnd = create_test_window("SwapIntervalProbe", "Swap interval", WS_CAPTION | WS_SYSMENU,
+                                   DefWindowProcA, NULL, instance);
     HDC dc = GetDC(hwnd);
-    PIXELFORMATDESCRIPTOR pfd;
-    ZeroMemory(&pfd, sizeof pfd);
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.cColorBits = 24;
-    SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd);
+    set_opengl_pixel_format(dc, 24);
 
     check(wglGetProcAddress("wglSwapIntervalEXT") == NULL, "nothing is found before a context is current");
     HGLRC rc = wglCreateContext(dc);

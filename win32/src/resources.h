@@ -1,9 +1,8 @@
 // The system's icons and cursors (LoadIconA, LoadCursorA with no instance).
 #pragma once
 
-#include <X11/Xlib.h>
 #include <windows.h>
 
-// The X cursor showing a cursor handle from LoadCursorA, or None for NULL
-// or an unknown handle. Made once per cursor.
-Cursor x11_cursor_for(Display *display, HCURSOR cursor);
+// The resource number (IDC_ARROW and the rest) of a cursor handle from
+// LoadCursorA, or 0 for NULL or an unknown handle.
+WORD system_cursor_of(HCURSOR cursor);

@@ -2,13 +2,12 @@
 // queries, over GLX contexts.
 #include "wgl_context.h"
 
+#include "context_table.h"
 #include "last_error.h"
 #include "pixel_format.h"
 #include "x11_display.h"
 
 #include <GL/glx.h>
-
-#include <cstdint>
 
 namespace
 {
@@ -20,35 +19,11 @@ struct RenderingContext {
     int pixel_format;
 };
 
-constexpr int max_contexts = 32;
-constexpr uintptr_t context_tag = 0x20000000;
-
-RenderingContext contexts[max_contexts];
+ContextTable<RenderingContext> contexts;
 
 // The calling thread's current context and the device context it draws to.
 thread_local HGLRC current_context = nullptr;
 thread_local HDC current_dc = nullptr;
-
-HGLRC handle_of(const RenderingContext *c)
-{
-    uintptr_t bits =
-        context_tag | (uintptr_t{c->generation} << 16) | static_cast<uintptr_t>(c - contexts + 1);
-    return reinterpret_cast<HGLRC>(bits);
-}
-
-RenderingContext *context_from_handle(HGLRC hglrc)
-{
-    uintptr_t bits = reinterpret_cast<uintptr_t>(hglrc);
-    if ((bits & ~uintptr_t{0x0FFFFFFF}) != context_tag)
-        return nullptr;
-    uintptr_t index = (bits & 0xFFFF) - 1;
-    if (index >= max_contexts)
-        return nullptr;
-    RenderingContext *c = &contexts[index];
-    if (!c->in_use || c->generation != ((bits >> 16) & 0x0FFF))
-        return nullptr;
-    return c;
-}
 
 void unbind(Display *display)
 {
@@ -72,17 +47,9 @@ HGLRC WINAPI wglCreateContext(HDC hdc)
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return nullptr;
     }
-    RenderingContext *slot = nullptr;
-    for (RenderingContext &c : contexts) {
-        if (!c.in_use) {
-            slot = &c;
-            break;
-        }
-    }
-    if (slot == nullptr) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    RenderingContext *slot = contexts.free_slot(); // sets the error when all are taken
+    if (slot == nullptr)
         return nullptr;
-    }
     x11_trap_errors(x->display);
     GLXContext context = glXCreateNewContext(x->display, config, GLX_RGBA_TYPE, nullptr, True);
     const bool answered = x11_untrap_errors(x->display, "creating the GLX context");
@@ -93,10 +60,8 @@ HGLRC WINAPI wglCreateContext(HDC hdc)
                               answered ? "the X server gave no GLX context" : x11_trapped_error());
         return nullptr;
     }
-    unsigned short generation = static_cast<unsigned short>((slot->generation + 1) & 0x0FFF);
-    *slot = RenderingContext{true, generation == 0 ? static_cast<unsigned short>(1) : generation,
-                             context, w->pixel_format};
-    return handle_of(slot);
+    *slot = RenderingContext{true, contexts.next_generation(*slot), context, w->pixel_format};
+    return contexts.handle_of(slot);
 }
 
 BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc)
@@ -107,7 +72,7 @@ BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc)
             unbind(x->display);
         return TRUE;
     }
-    RenderingContext *c = context_from_handle(hglrc);
+    RenderingContext *c = contexts.from_handle(hglrc);
     Win32Window *w = window_from_device_context(hdc);
     if (c == nullptr || w == nullptr || x == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -133,7 +98,7 @@ BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc)
 
 BOOL WINAPI wglDeleteContext(HGLRC hglrc)
 {
-    RenderingContext *c = context_from_handle(hglrc);
+    RenderingContext *c = contexts.from_handle(hglrc);
     X11Display *x = x11_display_if_open();
     if (c == nullptr || x == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -1,15 +1,14 @@
-// CreateWindowExA, DestroyWindow, IsWindow, GetClientRect and GetClassNameA. The X window
-// is the client area; the caption and frame around it are the fixed metrics
-// of non_client_metrics.h.
+// CreateWindowExA, DestroyWindow, IsWindow, GetClientRect and GetClassNameA:
+// the messages and bookkeeping of a window's life, the same on every window
+// system. The client area is the window system's window; the caption and
+// frame around it are the fixed metrics of non_client_metrics.h, so a
+// 500 x 500 captioned window has a 494 x 462 client area.
 #include "last_error.h"
 #include "message_queue.h"
 #include "non_client_metrics.h"
-#include "pixel_format.h"
-#include "resources.h"
+#include "system_window.h"
 #include "wgl_context.h"
 #include "window_table.h"
-#include "x11_display.h"
-#include "x11_window_hints.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,49 +20,20 @@ namespace
 constexpr int default_width = 640;
 constexpr int default_height = 480;
 
-constexpr long client_event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                                   ButtonReleaseMask | PointerMotionMask | ExposureMask |
-                                   StructureNotifyMask | FocusChangeMask;
-
-Window create_client_window(const X11Display &x, const Win32Window &w, POINT position)
-{
-    XSetWindowAttributes attributes{};
-    attributes.background_pixmap = None; // the window procedure paints it
-    attributes.border_pixel = 0;
-    attributes.event_mask = client_event_mask;
-    attributes.cursor = x11_cursor_for(x.display, w.window_class->wc.hCursor);
-    unsigned long mask = CWBackPixmap | CWBorderPixel | CWEventMask | CWCursor;
-    return XCreateWindow(x.display, x.root, position.x, position.y,
-                         static_cast<unsigned int>(std::max(w.client_width, 1)),
-                         static_cast<unsigned int>(std::max(w.client_height, 1)), 0, x.depth,
-                         InputOutput, x.visual, mask, &attributes);
-}
-
-// Sends the last messages, frees the X resources and the slot. The
-// handle is invalid afterwards.
+// Sends the last messages, frees the window system's resources and the
+// slot. The handle is invalid afterwards.
 void tear_down(Win32Window *w, bool send_destroy)
 {
     const HWND hwnd = handle_of(w);
     w->destroying = true;
-    X11Display *x = x11_display_if_open();
-    // Hidden first, as Win32 hides a window it destroys.
-    if (x != nullptr && w->x_window != None)
-        XUnmapWindow(x->display, w->x_window);
+    hide_system_window(*w);
     if (send_destroy)
         SendMessageA(hwnd, WM_DESTROY, 0, 0);
     SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
 
     release_current_context_of(*w);
     purge_window_messages(hwnd);
-    if (x != nullptr) {
-        if (w->gc != nullptr)
-            XFreeGC(x->display, w->gc);
-        if (w->x_window != None)
-            XDestroyWindow(x->display, w->x_window); // and the OpenGL child with it
-        if (w->gl_colormap != None)
-            XFreeColormap(x->display, w->gl_colormap);
-        XFlush(x->display);
-    }
+    destroy_system_window(*w);
     release_window(w);
 }
 
@@ -83,10 +53,8 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR caption, D
         set_last_error_reason(ERROR_NOT_SUPPORTED, "child windows are not supported");
         return nullptr;
     }
-    X11Display *display = x11_display(); // sets the reason when it fails
-    if (display == nullptr)
+    if (!system_windows_available()) // sets the reason
         return nullptr;
-    read_pixel_formats(*display);
     Win32Window *w = allocate_window();
     if (w == nullptr) {
         set_last_error_reason(ERROR_NOT_ENOUGH_MEMORY, "too many windows");
@@ -108,18 +76,10 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR caption, D
 
     if (caption == nullptr)
         caption = "";
-    x11_trap_errors(display->display);
-    // The X window sits at the outer position: with a window manager, its
-    // frame goes there; without one, the client area does.
-    w->x_window = create_client_window(*display, *w, POINT{x, y});
-    set_window_manager_hints(*display, w->x_window,
-                             WindowManagerRequest{caption, window_class->name, style, x, y,
-                                                  position_given, std::max(w->client_width, 1),
-                                                  std::max(w->client_height, 1)});
-    w->gc = XCreateGC(display->display, w->x_window, 0, nullptr);
-    if (!x11_untrap_errors(display->display, "CreateWindowExA: creating the X window")) {
+    if (const char *failure = create_system_window(
+            *w, SystemWindowRequest{caption, x, y, width, height, position_given})) {
         tear_down(w, false);
-        set_last_error_reason(ERROR_NOT_ENOUGH_MEMORY, "%s", x11_trapped_error());
+        set_last_error_reason(ERROR_NOT_ENOUGH_MEMORY, "%s", failure);
         return nullptr;
     }
 
@@ -143,18 +103,17 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR caption, D
     if (window_from_handle(hwnd) != w)
         return nullptr;
 
-    if (style & WS_VISIBLE) {
+    const bool visible = (style & WS_VISIBLE) != 0;
+    if (visible) {
         SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
         SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->client_width, w->client_height));
         SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(w->client_origin.x, w->client_origin.y));
         if (window_from_handle(hwnd) != w)
             return nullptr;
-        XMapWindow(display->display, w->x_window);
     }
-    XFlush(display->display);
+    finish_system_window(*w, visible);
     return hwnd;
 }
-
 BOOL WINAPI DestroyWindow(HWND hwnd)
 {
     Win32Window *w = window_from_handle(hwnd);

@@ -1,11 +1,12 @@
 // DOM key events to WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN and WM_SYSKEYUP, and
-// TranslateMessage, which makes WM_CHAR and WM_SYSCHAR from key presses.
+// the characters they type, for TranslateMessage.
 //
 // The character a key types comes with its event (the browser knows the
 // keyboard layout); it travels through the message queue with the key
 // message, in the place the X layer keeps the keyboard state, so that
 // TranslateMessage posts the character of the very press it translates.
 #include "dom_input.h"
+#include "key_messages.h"
 #include "message_queue.h"
 
 namespace
@@ -13,20 +14,6 @@ namespace
 
 // Which scan codes are down, for the previous-key-state bit.
 bool key_down[512];
-
-// The lParam of a key message: repeat count 1, scan code, extended-key
-// flag, context code (Alt held), previous key state and transition state.
-LPARAM key_lparam(unsigned int scan_code, bool extended, bool alt_context, bool was_down,
-                  bool released)
-{
-    DWORD bits = 1;
-    bits |= (scan_code & 0xFF) << 16;
-    bits |= extended ? 1u << 24 : 0;
-    bits |= alt_context ? 1u << 29 : 0;
-    bits |= was_down ? 1u << 30 : 0;
-    bits |= released ? 1u << 31 : 0;
-    return static_cast<LPARAM>(bits);
-}
 
 // The virtual-key code of a DOM key code: browsers number keys with
 // Win32's virtual-key codes; what they cannot name is 0.
@@ -75,11 +62,8 @@ void translate_dom_key_event(Win32Window &window, const DomEvent &event)
     // release still counts as a key with Alt held, as on Win32.
     const bool alt = (event.modifiers & dom_alt) != 0 || vk == VK_MENU;
     const bool control = (event.modifiers & dom_control) != 0;
-    // Keys with Alt held (and Control not, which makes AltGr), and F10, are
-    // system keys.
-    const bool system = (alt && !control) || vk == VK_F10;
-    UINT message =
-        released ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
+    const bool system = is_system_key(vk, alt, control);
+    UINT message = key_message(released, system);
     LPARAM lparam = key_lparam(static_cast<unsigned int>(event.scan_code), event.extended != 0,
                                system && alt, released || was_down, released);
     MSG msg{handle_of(&window),
@@ -91,21 +75,9 @@ void translate_dom_key_event(Win32Window &window, const DomEvent &event)
     post_input_message(msg, released ? 0 : typed_character(event, vk));
 }
 
-// A key press posts the character it typed as WM_CHAR (WM_SYSCHAR for a
-// system key).
-BOOL WINAPI TranslateMessage(const MSG *msg)
+// The character a key press typed, which came with its message.
+bool character_typed_by(const MSG &, unsigned int *character)
 {
-    if (msg == nullptr)
-        return FALSE;
-    const UINT m = msg->message;
-    if (m != WM_KEYDOWN && m != WM_KEYUP && m != WM_SYSKEYDOWN && m != WM_SYSKEYUP)
-        return FALSE;
-    if (m == WM_KEYUP || m == WM_SYSKEYUP)
-        return TRUE;
-    const unsigned int character = key_state_of_last_message();
-    // Delete types no character on Win32.
-    if (character == 0 || msg->wParam == VK_DELETE)
-        return TRUE;
-    PostMessageA(msg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, character, msg->lParam);
-    return TRUE;
+    *character = key_state_of_last_message();
+    return *character != 0;
 }

@@ -2,6 +2,7 @@
 // queries in the browser: each rendering context is a WebGL 1 context on
 // the window's canvas, with a GL subset context holding its fixed-function
 // state.
+#include "context_table.h"
 #include "dom_library.h"
 #include "gl_subset.h"
 #include "last_error.h"
@@ -9,7 +10,6 @@
 
 #include <emscripten/html5.h>
 
-#include <cstdint>
 #include <cstdio>
 
 namespace
@@ -23,34 +23,10 @@ struct RenderingContext {
     int pixel_format;
 };
 
-constexpr int max_contexts = 32;
-constexpr uintptr_t context_tag = 0x20000000;
-
-RenderingContext contexts[max_contexts];
+ContextTable<RenderingContext> contexts;
 
 HGLRC current_context = nullptr;
 HDC current_dc = nullptr;
-
-HGLRC handle_of(const RenderingContext *c)
-{
-    uintptr_t bits =
-        context_tag | (uintptr_t{c->generation} << 16) | static_cast<uintptr_t>(c - contexts + 1);
-    return reinterpret_cast<HGLRC>(bits);
-}
-
-RenderingContext *context_from_handle(HGLRC hglrc)
-{
-    uintptr_t bits = reinterpret_cast<uintptr_t>(hglrc);
-    if ((bits & ~uintptr_t{0x0FFFFFFF}) != context_tag)
-        return nullptr;
-    uintptr_t index = (bits & 0xFFFF) - 1;
-    if (index >= max_contexts)
-        return nullptr;
-    RenderingContext *c = &contexts[index];
-    if (!c->in_use || c->generation != ((bits >> 16) & 0x0FFF))
-        return nullptr;
-    return c;
-}
 
 void unbind()
 {
@@ -94,27 +70,18 @@ HGLRC WINAPI wglCreateContext(HDC hdc)
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return nullptr;
     }
-    RenderingContext *slot = nullptr;
-    for (RenderingContext &c : contexts) {
-        if (!c.in_use) {
-            slot = &c;
-            break;
-        }
-    }
-    if (slot == nullptr) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    RenderingContext *slot = contexts.free_slot(); // sets the error when all are taken
+    if (slot == nullptr)
         return nullptr;
-    }
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE webgl = create_webgl_context(*w);
     if (webgl == 0) {
         set_last_error_reason(ERROR_INVALID_PIXEL_FORMAT,
                               "this browser offers no WebGL, or has it turned off");
         return nullptr;
     }
-    unsigned short generation = static_cast<unsigned short>((slot->generation + 1) & 0x0FFF);
-    *slot = RenderingContext{true, generation == 0 ? static_cast<unsigned short>(1) : generation,
-                             webgl, gl_subset_create_context(), w->pixel_format};
-    return handle_of(slot);
+    *slot = RenderingContext{true, contexts.next_generation(*slot), webgl,
+                             gl_subset_create_context(), w->pixel_format};
+    return contexts.handle_of(slot);
 }
 
 BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc)
@@ -124,7 +91,7 @@ BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc)
             unbind();
         return TRUE;
     }
-    RenderingContext *c = context_from_handle(hglrc);
+    RenderingContext *c = contexts.from_handle(hglrc);
     Win32Window *w = window_from_device_context(hdc);
     if (c == nullptr || w == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -146,7 +113,7 @@ BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc)
 
 BOOL WINAPI wglDeleteContext(HGLRC hglrc)
 {
-    RenderingContext *c = context_from_handle(hglrc);
+    RenderingContext *c = contexts.from_handle(hglrc);
     if (c == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -165,7 +132,7 @@ BOOL WINAPI wglDeleteContext(HGLRC hglrc)
     if (previous == hglrc || previous == nullptr) {
         unbind();
     } else {
-        RenderingContext *p = context_from_handle(previous);
+        RenderingContext *p = contexts.from_handle(previous);
         emscripten_webgl_make_context_current(p->webgl);
         gl_subset_make_current(p->gl, 0, 0);
         current_context = previous;

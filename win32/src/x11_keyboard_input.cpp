@@ -1,6 +1,7 @@
-// Key events to WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN and WM_SYSKEYUP, and
-// TranslateMessage, which makes WM_CHAR and WM_SYSCHAR from key presses.
+// X key events to WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN and WM_SYSKEYUP, and
+// the characters they type, for TranslateMessage.
 #include "input_translation.h"
+#include "key_messages.h"
 #include "message_queue.h"
 
 #include <X11/XKBlib.h>
@@ -117,20 +118,6 @@ bool is_extended_key(KeySym keysym)
     }
 }
 
-// The lParam of a key message: repeat count 1, scan code, extended-key
-// flag, context code (Alt held), previous key state and transition state.
-LPARAM key_lparam(unsigned int keycode, bool extended, bool alt_context, bool was_down,
-                  bool released)
-{
-    DWORD bits = 1;
-    bits |= ((keycode - 8) & 0xFF) << 16; // X key codes are scan codes + 8
-    bits |= extended ? 1u << 24 : 0;
-    bits |= alt_context ? 1u << 29 : 0;
-    bits |= was_down ? 1u << 30 : 0;
-    bits |= released ? 1u << 31 : 0;
-    return static_cast<LPARAM>(bits);
-}
-
 // The first half of an X auto-repeat pair: a press of the same key with the
 // same time is already waiting. Only a server that cannot report repeats as
 // presses alone sends such pairs; from any other, a release and a press in
@@ -204,46 +191,35 @@ void translate_key_event(X11Display &x, Win32Window &window, XKeyEvent &event)
     // press does not show in it yet.
     const bool alt = (event.state & x.alt_mask) != 0 || (vk == VK_MENU && !released);
     const bool control = (event.state & ControlMask) != 0 || (vk == VK_CONTROL && !released);
-    // Keys with Alt held (and Control not, which makes AltGr), and F10,
-    // are system keys.
-    const bool system = (alt && !control) || vk == VK_F10;
+    const bool system = is_system_key(vk, alt, control);
 
-    UINT message =
-        released ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
+    UINT message = key_message(released, system);
     KeySym keysym = XLookupKeysym(&event, 0);
-    LPARAM lparam =
-        key_lparam(keycode, is_extended_key(keysym), system && alt, released || was_down, released);
+    // X key codes are scan codes + 8.
+    LPARAM lparam = key_lparam(keycode - 8, is_extended_key(keysym), system && alt,
+                               released || was_down, released);
     MSG msg{handle_of(&window),          message, vk, lparam, static_cast<DWORD>(event.time),
             {event.x_root, event.y_root}};
     post_input_message(msg, event.state);
 }
 
-// A key press posts the character it types as WM_CHAR (WM_SYSCHAR for a
-// system key), from the key's scan code and the keyboard state at the time
-// of the message.
-BOOL WINAPI TranslateMessage(const MSG *msg)
+// The character a key press types, from its scan code and the keyboard
+// state at the time of the message.
+bool character_typed_by(const MSG &msg, unsigned int *character)
 {
-    if (msg == nullptr)
-        return FALSE;
-    const UINT m = msg->message;
-    if (m != WM_KEYDOWN && m != WM_KEYUP && m != WM_SYSKEYDOWN && m != WM_SYSKEYUP)
-        return FALSE;
     X11Display *x = x11_display_if_open();
-    if (m == WM_KEYUP || m == WM_SYSKEYUP || x == nullptr)
-        return TRUE;
-
+    if (x == nullptr)
+        return false;
     XKeyEvent event{};
     event.type = KeyPress;
     event.display = x->display;
-    event.keycode = ((static_cast<DWORD>(msg->lParam) >> 16) & 0xFF) + 8;
+    event.keycode = ((static_cast<DWORD>(msg.lParam) >> 16) & 0xFF) + 8;
     event.state = key_state_of_last_message();
     char text[8];
     KeySym keysym;
     int length = XLookupString(&event, text, sizeof text, &keysym, nullptr);
-    // Delete types no character on Win32.
-    if (length != 1 || msg->wParam == VK_DELETE)
-        return TRUE;
-    PostMessageA(msg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR,
-                 static_cast<unsigned char>(text[0]), msg->lParam);
-    return TRUE;
+    if (length != 1)
+        return false;
+    *character = static_cast<unsigned char>(text[0]);
+    return true;
 }
