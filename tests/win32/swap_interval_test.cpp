@@ -142,7 +142,8 @@ TEST_F(SwapInterval, ADriverThatWaitsIsNotWaitedForAgain)
     const std::chrono::microseconds a_refresh_and_more(17500);
     for (int i = 0; i < 40; ++i)
         frame(a_refresh_and_more);
-    EXPECT_GE(swaps_in_one_second(a_refresh_and_more), 45) << "halved, it would be about 28";
+    // Unhalved about 57 (fewer when the machine is busy), halved at most 30.
+    EXPECT_GE(swaps_in_one_second(a_refresh_and_more), 38) << "halved, it would be about 28";
 }
 
 // Run with vblank_mode=0 in the environment (a test of its own in ctest).
