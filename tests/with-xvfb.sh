@@ -26,9 +26,17 @@ done
 
 dir=$(mktemp -d)
 xvfb=
+# The server gets five seconds to end after SIGTERM, then SIGKILL, so that a
+# stuck server cannot hold the test past its end.
 cleanup() {
     if [ -n "$xvfb" ]; then
         kill "$xvfb" 2>/dev/null
+        local tenths=0
+        while kill -0 "$xvfb" 2>/dev/null && [ "$tenths" -lt 50 ]; do
+            sleep 0.1
+            tenths=$((tenths + 1))
+        done
+        kill -KILL "$xvfb" 2>/dev/null
         wait "$xvfb" 2>/dev/null
     fi
     rm -rf "$dir"
@@ -39,7 +47,7 @@ trap 'exit 130' INT TERM
 mkfifo "$dir/displayfd"
 # shellcheck disable=SC2086 # XVFB_ARGS is a list of words
 Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset ${XVFB_ARGS:-} \
-    3>"$dir/displayfd" 2>"$dir/xvfb.log" &
+    3>"$dir/displayfd" >"$dir/xvfb.log" 2>&1 &
 xvfb=$!
 
 number=
