@@ -142,9 +142,8 @@ versions_beside_installed() {
 # Installs every named package that is not installed yet, through sudo when
 # not run as root. Package lists are refreshed once, only if something is
 # missing. Without root and without sudo, says what to install and fails
-# before anything else is done. Nothing already installed is upgraded: when
-# the packages would need newer versions of installed ones, it says which
-# and fails without installing anything.
+# before anything else is done. Installed packages are upgraded only where
+# the new ones cannot be had without it, and then it names them first.
 ensure_packages() {
     local missing=() pkg
     for pkg in "$@"; do
@@ -164,14 +163,20 @@ ensure_packages() {
     fi
     echo "Installing: ${missing[*]}"
     apt_get_waiting_for_locks "${sudo[@]}" apt-get update -qq
-    local wanted upgrades
+    local wanted plan upgrades
     mapfile -t wanted < <(versions_beside_installed "${missing[@]}")
+    # Versions that apt cannot put together are left to apt to choose.
+    plan=$(apt-get install --simulate --no-install-recommends "${wanted[@]}" 2>/dev/null) || {
+        wanted=("${missing[@]}")
+        plan=$(apt-get install --simulate --no-install-recommends "${wanted[@]}" 2>/dev/null) || true
+    }
     # A simulation lists an upgrade as "Inst NAME [INSTALLED] (NEW ...)".
-    upgrades=$(apt-get install --simulate --no-install-recommends "${wanted[@]}" 2>/dev/null |
-        sed -n 's/^Inst \([^ ]*\) \[.*/\1/p' | tr '\n' ' ')
+    upgrades=$(echo "$plan" | sed -n 's/^Inst \([^ ]*\) \[.*/\1/p' | tr '\n' ' ')
+    # NOTE: some packages cannot be had without newer versions of installed
+    # ones (lintian's Perl modules need a newer perl than Debian 12's first
+    # images have); apt upgrades those, and the line below says so first.
     if [ -n "$upgrades" ]; then
-        echo "error: installing ${missing[*]} would upgrade packages already on this machine (${upgrades% }); nothing was installed. Upgrade the system first (apt-get upgrade), then run this again" >&2
-        return 1
+        echo "note: installing ${missing[*]} also upgrades packages already on this machine, which they need: ${upgrades% }" >&2
     fi
     # Through env, which sudo would not keep the variable from.
     apt_get_waiting_for_locks "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \

@@ -96,13 +96,13 @@ ensure 0 3 foo bar && fail "lock held throughout: succeeded"
 grep -q '^error: .*/var/lib/apt/lists/lock' "$dir/err" || fail "no error naming the lock: $(cat "$dir/err")"
 grep -q 'install' "$dir/apt.log" && fail "installed with the lists lock held"
 
-# Packages that would upgrade one already installed: one error naming it,
-# and nothing installed.
+# Packages that need a newer version of one already installed: a line
+# naming it comes before the installation.
 echo 0 >"$dir/lists-busy"
 touch "$dir/upgrades"
-ensure 0 600 foo bar && fail "upgrade: succeeded"
-grep -q '^error: .*would upgrade .*(perl-base)' "$dir/err" || fail "upgrade: $(cat "$dir/err")"
-grep -q -- '-y.*install' "$dir/apt.log" && fail "upgrade: installed: $(cat "$dir/apt.log")"
+ensure 0 600 foo bar || fail "upgrade: failed: $(cat "$dir/err")"
+grep -q '^note: .*also upgrades .*: perl-base$' "$dir/err" || fail "upgrade: $(cat "$dir/err")"
+grep -q -- '-y.*install' "$dir/apt.log" || fail "upgrade: not installed: $(cat "$dir/apt.log")"
 rm "$dir/upgrades"
 
 # A tool beside a library of the same source is asked for at the library's
