@@ -34,12 +34,13 @@ BENCH_PACKAGES=(
 # Making the Debian package (package.sh and the package test stage): CPack's
 # DEB generator reads the executables with file and has dpkg-shlibdeps
 # (dpkg-dev) work out the package's dependencies. The package test checks
-# it with lintian, appstreamcli (appstream) and man (man-db), reads the
-# window's WM_CLASS with xprop (x11-utils), and clones the repository (git)
-# for the reproducibility check.
+# it with appstreamcli (appstream) and man (man-db), reads the window's
+# WM_CLASS with xprop (x11-utils), and clones the repository (git) for the
+# reproducibility check. lintian is not installed but unpacked into the
+# cache (scripts/private-lintian.sh): installing it can upgrade perl.
 PACKAGING_PACKAGES=(
     dpkg-dev file
-    lintian appstream man-db x11-utils git
+    appstream man-db x11-utils git
 )
 
 # Cross-building the Windows .exe files (build-windows.sh): the win32
@@ -172,9 +173,10 @@ ensure_packages() {
     }
     # A simulation lists an upgrade as "Inst NAME [INSTALLED] (NEW ...)".
     upgrades=$(echo "$plan" | sed -n 's/^Inst \([^ ]*\) \[.*/\1/p' | tr '\n' ' ')
-    # NOTE: some packages cannot be had without newer versions of installed
-    # ones (lintian's Perl modules need a newer perl than Debian 12's first
-    # images have); apt upgrades those, and the line below says so first.
+    # NOTE: a package that cannot be had without newer versions of installed
+    # ones (as lintian's Perl modules need a newer perl than the first Debian
+    # 12 images have, which is why lintian is unpacked into the cache
+    # instead) would make apt upgrade those; the line below says so first.
     if [ -n "$upgrades" ]; then
         echo "note: installing ${missing[*]} also upgrades packages already on this machine, which they need: ${upgrades% }" >&2
     fi

@@ -91,7 +91,10 @@ done
 echo "--- lintian"
 # Errors, warnings and informational tags all fail; the report is shown
 # either way. (Run as root, lintian warns about that on standard error.)
-lintian --display-info --fail-on error,warning,info "$deb" 2> >(grep -v 'root privileges' >&2) ||
+# The lintian unpacked into the cache (scripts/private-lintian.sh), made the
+# first time.
+lintian=$(source "$(dirname "$0")/../../scripts/private-lintian.sh" && lintian_program)
+"$lintian" --display-info --fail-on error,warning,info "$deb" 2> >(grep -v 'root privileges' >&2) ||
     fail "lintian has findings"
 
 echo "--- desktop-file-validate"
