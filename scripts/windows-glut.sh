@@ -60,6 +60,32 @@ glut_debian_source_entries() {
         done
 }
 
+# private_apt_setup DIR: an apt configuration of its own in DIR, with an
+# empty package status and the machine's Debian package sources, for
+# downloading packages and their whole closure without installing them.
+# Fails when apt knows no Debian package source.
+private_apt_setup() {
+    local apt=$1
+    mkdir -p "$apt/sources.list.d" "$apt/state/lists/partial" "$apt/cache/archives/partial" \
+        "$apt/log"
+    : >"$apt/status"
+    glut_debian_source_entries "$apt" deb
+    cat "$apt/sources.list" "$apt/sources.list.d/debian-src.sources" | grep -q '^[^#]'
+}
+
+# private_apt DIR ARG...: apt-get with the configuration private_apt_setup
+# made in DIR.
+private_apt() {
+    local apt=$1
+    shift
+    apt-get -q \
+        -o Dir::Etc::sourcelist="$apt/sources.list" \
+        -o Dir::Etc::sourceparts="$apt/sources.list.d" \
+        -o Dir::State="$apt/state" -o Dir::State::status="$apt/status" \
+        -o Dir::Cache="$apt/cache" -o Dir::Log="$apt/log" \
+        "$@"
+}
+
 # Runs apt-get with the private configuration under $WINDOWS_CACHE/apt.
 glut_apt() {
     local apt="$WINDOWS_CACHE/apt"

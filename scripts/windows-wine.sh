@@ -131,20 +131,12 @@ wine32_program() (
     : >"$log"
 
     local apt="$work/apt" files="$work/root"
-    mkdir -p "$apt/sources.list.d" "$apt/state/lists/partial" "$apt/cache/archives/partial" \
-        "$apt/log" "$files"
-    : >"$apt/status"
-    glut_debian_source_entries "$apt" deb
-    cat "$apt/sources.list" "$apt/sources.list.d/debian-src.sources" | grep -q '^[^#]' ||
+    mkdir -p "$files"
+    private_apt_setup "$apt" ||
         fail "apt knows no Debian package source (has 'apt-get update' been run?)"
-    local private_apt=(
-        apt-get -q
-        -o Dir::Etc::sourcelist="$apt/sources.list"
-        -o Dir::Etc::sourceparts="$apt/sources.list.d"
-        -o Dir::State="$apt/state" -o Dir::State::status="$apt/status"
-        -o Dir::Cache="$apt/cache" -o Dir::Log="$apt/log"
-        -o APT::Architecture=i386 -o APT::Architectures::=i386 -o APT::Architectures::="$host"
-    )
+    # The i386 packages, beside the machine's own architecture's.
+    local private_apt=(private_apt "$apt"
+        -o APT::Architecture=i386 -o APT::Architectures::=i386 -o APT::Architectures::="$host")
     # apt-get update warns, and still succeeds, when a source cannot be read.
     if ! "${private_apt[@]}" update >>"$log" 2>&1 ||
         ! compgen -G "$apt/state/lists/*binary-i386_Packages*" >/dev/null; then
