@@ -7,6 +7,7 @@
 // gluOrtho2D, as the game does.
 #include "bare_frame.h"
 #include "bare_glx_window.h"
+#include "game_frame.h"
 
 #include <cstdio>
 
@@ -14,14 +15,10 @@
 #include <GL/glu.h>
 #endif
 
-// The game's client size, as in game_loop.h; this program links nothing of
-// the game.
-constexpr int kClientWidth = 494;
-constexpr int kClientHeight = 462;
-
 int main()
 {
-    BareGlxWindow window(0, 0, kClientWidth, kClientHeight);
+    // The game's client size; the program links nothing of the game.
+    BareGlxWindow window(0, 0, test_support::game_client_width, test_support::game_client_height);
     if (!window.ok()) {
         std::fprintf(stderr, "bare_first_frame: %s\n", window.error());
         return 1;

@@ -4,12 +4,15 @@
 // times and between passes do other work.
 #pragma once
 
+#include "game_frame.h"
+
 #include <windows.h>
 
 // The client area the layer leaves inside the game's 500 x 500 captioned
-// window: the size of every bare loop's window. open_game_window checks it.
-constexpr int game_client_width = 494;
-constexpr int game_client_height = 462;
+// window (the tests' own figure): the size of every bare loop's window.
+// open_game_window checks it.
+using test_support::game_client_height;
+using test_support::game_client_width;
 
 struct GameWindow {
     HWND hwnd = nullptr;
