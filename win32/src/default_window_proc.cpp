@@ -1,6 +1,7 @@
 // DefWindowProcA: what a window does with the messages its procedure
 // passes on.
-#include "window_background.h"
+#include "stock_objects.h"
+#include "window_system.h"
 #include "window_table.h"
 
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -32,8 +33,13 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         if (window_from_handle(hwnd) == w)
             validate_window(w);
         return 0;
-    case WM_ERASEBKGND:
-        return erase_window_background(*w) ? 1 : 0;
+    case WM_ERASEBKGND: {
+        // The class brush fills the client area; without one nothing is erased.
+        unsigned int rgb;
+        return brush_colour(w->window_class->wc.hbrBackground, &rgb) && fill_system_window(*w, rgb)
+                   ? 1
+                   : 0;
+    }
     default:
         return 0;
     }

@@ -2,6 +2,8 @@
 // makes WM_CHAR and WM_SYSCHAR from key presses.
 #include "key_messages.h"
 
+#include "message_queue.h"
+
 bool is_system_key(unsigned int vk, bool alt, bool control)
 {
     return (alt && !control) || vk == VK_F10;
@@ -35,9 +37,10 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
         return FALSE;
     if (m == WM_KEYUP || m == WM_SYSKEYUP)
         return TRUE;
-    unsigned int character;
-    // Delete types no character on Win32.
-    if (!character_typed_by(*msg, &character) || msg->wParam == VK_DELETE)
+    // The character came with the key message into the queue. Delete types
+    // no character on Win32.
+    const unsigned int character = character_of_last_key_message();
+    if (character == 0 || msg->wParam == VK_DELETE)
         return TRUE;
     PostMessageA(msg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, character, msg->lParam);
     return TRUE;

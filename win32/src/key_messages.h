@@ -16,8 +16,3 @@ UINT key_message(bool released, bool system);
 // flag, context code (Alt held), previous key state and transition state.
 LPARAM key_lparam(unsigned int scan_code, bool extended, bool alt_context, bool was_down,
                   bool released);
-
-// The character a key press message (WM_KEYDOWN or WM_SYSKEYDOWN, just
-// taken from the queue) types, for TranslateMessage to post; false when it
-// types none. Each window system's keyboard input defines it.
-bool character_typed_by(const MSG &msg, unsigned int *character);

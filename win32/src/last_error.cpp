@@ -30,7 +30,8 @@ constexpr SystemMessage system_messages[] = {
     {ERROR_CANNOT_FIND_WND_CLASS, "Cannot find window class."},
     {ERROR_CLASS_ALREADY_EXISTS, "Class already exists."},
     {ERROR_DC_NOT_FOUND, "Invalid device context (DC) handle."},
-    {ERROR_RESOURCE_NAME_NOT_FOUND, "The specified resource name cannot be found in the image file."},
+    {ERROR_RESOURCE_NAME_NOT_FOUND,
+     "The specified resource name cannot be found in the image file."},
     {ERROR_NOT_ENOUGH_QUOTA, "Not enough quota is available to process this command."},
     {ERROR_INVALID_PIXEL_FORMAT, "The pixel format is invalid."},
 };
@@ -68,8 +69,8 @@ void set_last_error_reason(DWORD code, const char *format, ...)
 
 // Only system messages, into the caller's buffer; they have no inserts. A
 // text ends with CR LF unless the width mask asks for no line breaks.
-DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID, DWORD message_id, DWORD, LPSTR buffer,
-                            DWORD size, va_list *)
+DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID, DWORD message_id, DWORD, LPSTR buffer, DWORD size,
+                            va_list *)
 {
     const DWORD unsupported =
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_FROM_HMODULE;

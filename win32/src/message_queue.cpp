@@ -1,6 +1,7 @@
 // The thread's queue, and PostMessageA and PostQuitMessage into it.
 #include "message_queue.h"
 
+#include "window_system.h"
 #include "window_table.h"
 
 #include <initializer_list>
@@ -12,7 +13,7 @@ constexpr int queue_capacity = 1024;
 
 struct QueuedMessage {
     MSG msg;
-    unsigned int x_state;
+    unsigned int character;
 };
 
 // A first-in first-out ring that can also give up an entry from the middle,
@@ -50,7 +51,7 @@ struct MessageQueue {
     MessageRing input;
     bool quit_requested;
     int quit_code;
-    unsigned int key_state;
+    unsigned int key_character;
 };
 
 thread_local MessageQueue queue;
@@ -79,15 +80,15 @@ struct Filter {
 };
 
 bool take_from(MessageRing &ring, const Filter &filter, bool remove, MSG *out,
-               unsigned int *x_state)
+               unsigned int *character)
 {
     for (int i = 0; i < ring.count; ++i) {
         QueuedMessage &m = ring.at(i);
         if (!filter.matches(m.msg))
             continue;
         *out = m.msg;
-        if (x_state != nullptr)
-            *x_state = m.x_state;
+        if (character != nullptr)
+            *character = m.character;
         if (remove)
             ring.remove_at(i);
         return true;
@@ -123,24 +124,24 @@ bool is_key_message(UINT message)
 
 } // namespace
 
-bool post_input_message(const MSG &msg, unsigned int x_state)
+bool post_input_message(const MSG &msg, unsigned int character)
 {
-    return queue.input.push(QueuedMessage{msg, x_state});
+    return queue.input.push(QueuedMessage{msg, character});
 }
 
 bool input_queue_has_room() { return queue.input.count < queue_capacity; }
 
-bool post_mouse_move(const MSG &msg, unsigned int x_state)
+bool post_mouse_move(const MSG &msg, unsigned int character)
 {
     MessageRing &input = queue.input;
     if (input.count > 0) {
         QueuedMessage &newest = input.at(input.count - 1);
         if (newest.msg.message == WM_MOUSEMOVE && newest.msg.hwnd == msg.hwnd) {
-            newest = QueuedMessage{msg, x_state};
+            newest = QueuedMessage{msg, character};
             return true;
         }
     }
-    return post_input_message(msg, x_state);
+    return post_input_message(msg, character);
 }
 
 void purge_window_messages(HWND hwnd)
@@ -153,7 +154,7 @@ void purge_window_messages(HWND hwnd)
     }
 }
 
-unsigned int key_state_of_last_message() { return queue.key_state; }
+unsigned int character_of_last_key_message() { return queue.key_character; }
 
 BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -186,11 +187,13 @@ bool take_queued_message(MSG &msg, HWND hwnd, UINT first, UINT last, bool remove
             queue.quit_requested = false;
         return true;
     }
-    unsigned int x_state = 0;
-    if (take_from(queue.input, filter, remove, &msg, &x_state)) {
+    unsigned int character = 0;
+    if (take_from(queue.input, filter, remove, &msg, &character)) {
         if (is_key_message(msg.message))
-            queue.key_state = x_state;
+            queue.key_character = character;
         return true;
     }
     return take_paint(filter, &msg);
 }
+
+unsigned int tick_count_ms() { return static_cast<unsigned int>(system_clock_now() / 1000000); }

@@ -6,24 +6,24 @@
 #include <windows.h>
 
 // Queues an input message (from the keyboard, the mouse or the window
-// manager) behind earlier input. x_state is the X modifier state at the
-// event, kept for TranslateMessage. Returns false when the queue is full.
-bool post_input_message(const MSG &msg, unsigned int x_state);
+// manager) behind earlier input. character is what a key press types (0:
+// nothing), kept for TranslateMessage. Returns false when the queue is full.
+bool post_input_message(const MSG &msg, unsigned int character);
 
-// Whether one more input message fits. While it does not, X events stay in
-// Xlib's own queue: no input is ever dropped.
+// Whether one more input message fits. While it does not, the window
+// system's events stay in its own queue: no input is ever dropped.
 bool input_queue_has_room();
 
 // Replaces the newest queued input message if it is a WM_MOUSEMOVE for the
 // same window, as Win32 coalesces pointer motion; else queues it.
-bool post_mouse_move(const MSG &msg, unsigned int x_state);
+bool post_mouse_move(const MSG &msg, unsigned int character);
 
 // Drops every queued message for a window that is being destroyed.
 void purge_window_messages(HWND hwnd);
 
-// The X modifier state of the key message most recently taken from the
-// queue: the keyboard state TranslateMessage works with.
-unsigned int key_state_of_last_message();
+// The character the key message most recently taken from the queue types
+// (0: none), for TranslateMessage.
+unsigned int character_of_last_key_message();
 
 // Takes the next message for the window (nullptr: any; -1: thread messages
 // only) within [first, last] (0, 0: any) into msg, in Win32's retrieval
@@ -32,6 +32,6 @@ unsigned int key_state_of_last_message();
 // Returns false when none is waiting.
 bool take_queued_message(MSG &msg, HWND hwnd, UINT first, UINT last, bool remove);
 
-// Milliseconds of a monotonic clock, for the time of messages that do not
-// come from the window system.
+// Milliseconds of the window system's monotonic clock, for the time of
+// messages that do not come from its events.
 unsigned int tick_count_ms();

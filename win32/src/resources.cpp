@@ -4,14 +4,10 @@
 // (x11_cursors.cpp), or its own arrow (the page).
 #include "resources.h"
 
-#include <cstdint>
+#include "handles.h"
 
 namespace
 {
-
-// Handles are the resource number with a tag, so icons and cursors differ.
-constexpr uintptr_t icon_tag = 0x00A10000;
-constexpr uintptr_t cursor_tag = 0x00A20000;
 
 // IDI_APPLICATION, IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK,
 // IDI_WINLOGO and IDI_SHIELD.
@@ -32,7 +28,7 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    return reinterpret_cast<HICON>(icon_tag | LOWORD(name));
+    return fixed_handle<HICON>(HandleKind::icon, LOWORD(name));
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name)
@@ -41,14 +37,14 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name)
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    return reinterpret_cast<HCURSOR>(cursor_tag | LOWORD(name));
+    return fixed_handle<HCURSOR>(HandleKind::cursor, LOWORD(name));
 }
 
 WORD system_cursor_of(HCURSOR cursor)
 {
-    const uintptr_t bits = reinterpret_cast<uintptr_t>(cursor);
-    const WORD id = static_cast<WORD>(bits & 0xFFFF);
-    if ((bits & ~uintptr_t{0xFFFF}) != cursor_tag || !is_system_cursor(id))
+    unsigned int id;
+    if (!fixed_number_of(cursor, HandleKind::cursor, &id) ||
+        !is_system_cursor(static_cast<WORD>(id)))
         return 0;
-    return id;
+    return static_cast<WORD>(id);
 }

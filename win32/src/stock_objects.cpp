@@ -2,12 +2,10 @@
 // brushes also know their colour, for erasing a window's background.
 #include "stock_objects.h"
 
-#include <cstdint>
+#include "handles.h"
 
 namespace
 {
-
-constexpr uintptr_t stock_tag = 0x00A30000;
 
 bool is_stock_object(int i) { return i >= WHITE_BRUSH && i <= DC_PEN && i != 9; }
 
@@ -17,15 +15,15 @@ HGDIOBJ WINAPI GetStockObject(int i)
 {
     if (!is_stock_object(i))
         return nullptr;
-    return reinterpret_cast<HGDIOBJ>(stock_tag | static_cast<uintptr_t>(i));
+    return fixed_handle<HGDIOBJ>(HandleKind::stock_object, static_cast<unsigned int>(i));
 }
 
 bool brush_colour(HBRUSH brush, unsigned int *rgb)
 {
-    uintptr_t bits = reinterpret_cast<uintptr_t>(brush);
-    if ((bits & ~uintptr_t{0xFF}) != stock_tag)
+    unsigned int number;
+    if (!fixed_number_of(brush, HandleKind::stock_object, &number))
         return false;
-    switch (bits & 0xFF) {
+    switch (number) {
     case WHITE_BRUSH:
         *rgb = 0xFFFFFF;
         return true;

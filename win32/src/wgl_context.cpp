@@ -1,13 +1,10 @@
 // wglCreateContext, wglMakeCurrent, wglDeleteContext and the current-context
-// queries, over GLX contexts.
+// queries, over the window system's rendering contexts. As in WGL, the
+// current context belongs to the calling thread.
 #include "wgl_context.h"
 
-#include "context_table.h"
-#include "last_error.h"
-#include "pixel_format.h"
-#include "x11_display.h"
-
-#include <GL/glx.h>
+#include "handles.h"
+#include "window_system.h"
 
 namespace
 {
@@ -15,19 +12,24 @@ namespace
 struct RenderingContext {
     bool in_use;
     unsigned short generation;
-    GLXContext context;
+    SystemContext *system;
     int pixel_format;
 };
 
-ContextTable<RenderingContext> contexts;
+HandleTable<RenderingContext, 32> contexts;
 
 // The calling thread's current context and the device context it draws to.
 thread_local HGLRC current_context = nullptr;
 thread_local HDC current_dc = nullptr;
 
-void unbind(Display *display)
+RenderingContext *context_of(HGLRC hglrc)
 {
-    glXMakeCurrent(display, None, nullptr);
+    return contexts.from_handle(hglrc, HandleKind::rendering_context);
+}
+
+void unbind()
+{
+    make_system_context_current(nullptr, nullptr);
     current_context = nullptr;
     current_dc = nullptr;
 }
@@ -37,44 +39,38 @@ void unbind(Display *display)
 HGLRC WINAPI wglCreateContext(HDC hdc)
 {
     Win32Window *w = window_from_device_context(hdc);
-    X11Display *x = x11_display_if_open();
-    if (w == nullptr || x == nullptr) {
+    if (w == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    GLXFBConfig config = fbconfig_of_pixel_format(*x, w->pixel_format);
-    if (config == nullptr) {
+    if (w->pixel_format == 0) {
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return nullptr;
     }
-    RenderingContext *slot = contexts.free_slot(); // sets the error when all are taken
-    if (slot == nullptr)
-        return nullptr;
-    x11_trap_errors(x->display);
-    GLXContext context = glXCreateNewContext(x->display, config, GLX_RGBA_TYPE, nullptr, True);
-    const bool answered = x11_untrap_errors(x->display, "creating the GLX context");
-    if (!answered || context == nullptr) {
-        if (context != nullptr)
-            glXDestroyContext(x->display, context);
-        set_last_error_reason(ERROR_INVALID_PIXEL_FORMAT, "%s",
-                              answered ? "the X server gave no GLX context" : x11_trapped_error());
+    RenderingContext *c = contexts.allocate();
+    if (c == nullptr) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    *slot = RenderingContext{true, contexts.next_generation(*slot), context, w->pixel_format};
-    return contexts.handle_of(slot);
+    c->system = create_system_context(*w); // sets the reason when it fails
+    if (c->system == nullptr) {
+        contexts.release(c);
+        return nullptr;
+    }
+    c->pixel_format = w->pixel_format;
+    return contexts.handle_of<HGLRC>(c, HandleKind::rendering_context);
 }
 
 BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc)
 {
-    X11Display *x = x11_display_if_open();
     if (hglrc == nullptr) {
-        if (x != nullptr && current_context != nullptr)
-            unbind(x->display);
+        if (current_context != nullptr)
+            unbind();
         return TRUE;
     }
-    RenderingContext *c = contexts.from_handle(hglrc);
+    RenderingContext *c = context_of(hglrc);
     Win32Window *w = window_from_device_context(hdc);
-    if (c == nullptr || w == nullptr || x == nullptr) {
+    if (c == nullptr || w == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -82,15 +78,8 @@ BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc)
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return FALSE;
     }
-    x11_trap_errors(x->display);
-    Bool made = glXMakeCurrent(x->display, w->gl_window, c->context);
-    const bool answered = x11_untrap_errors(x->display, "making the GLX context current");
-    if (!answered || !made) {
-        set_last_error_reason(ERROR_INVALID_HANDLE, "%s",
-                              answered ? "the GLX context cannot be made current"
-                                       : x11_trapped_error());
+    if (!make_system_context_current(c->system, w)) // sets the reason
         return FALSE;
-    }
     current_context = hglrc;
     current_dc = hdc;
     return TRUE;
@@ -98,18 +87,16 @@ BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc)
 
 BOOL WINAPI wglDeleteContext(HGLRC hglrc)
 {
-    RenderingContext *c = contexts.from_handle(hglrc);
-    X11Display *x = x11_display_if_open();
-    if (c == nullptr || x == nullptr) {
+    RenderingContext *c = context_of(hglrc);
+    if (c == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     // A context current on this thread stops being current first.
     if (current_context == hglrc)
-        unbind(x->display);
-    glXDestroyContext(x->display, c->context);
-    c->in_use = false;
-    c->context = nullptr;
+        unbind();
+    destroy_system_context(c->system);
+    contexts.release(c);
     return TRUE;
 }
 
@@ -119,7 +106,6 @@ HDC WINAPI wglGetCurrentDC(void) { return current_dc; }
 
 void release_current_context_of(Win32Window &window)
 {
-    X11Display *x = x11_display_if_open();
-    if (x != nullptr && current_dc != nullptr && window_from_device_context(current_dc) == &window)
-        unbind(x->display);
+    if (current_dc != nullptr && window_from_device_context(current_dc) == &window)
+        unbind();
 }

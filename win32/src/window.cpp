@@ -6,8 +6,8 @@
 #include "last_error.h"
 #include "message_queue.h"
 #include "non_client_metrics.h"
-#include "system_window.h"
 #include "wgl_context.h"
+#include "window_system.h"
 #include "window_table.h"
 
 #include <algorithm>
@@ -111,7 +111,7 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR caption, D
         if (window_from_handle(hwnd) != w)
             return nullptr;
     }
-    finish_system_window(*w, visible);
+    show_system_window(*w, visible);
     return hwnd;
 }
 BOOL WINAPI DestroyWindow(HWND hwnd)

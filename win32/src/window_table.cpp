@@ -1,96 +1,51 @@
 #include "window_table.h"
 
-#include <cstdint>
+#include "handles.h"
 
 namespace
 {
 
-Win32Window slots[max_windows];
+HandleTable<Win32Window, max_windows> windows;
 int invalid_windows = 0;
-
-// Handle bits: generation << 16 | (slot + 1). The generation is kept to 12
-// bits so that device-context and rendering-context tags stay free.
-constexpr uintptr_t generation_mask = 0x0FFF;
-constexpr uintptr_t device_context_tag = 0x40000000;
-
-Win32Window *slot_from_bits(uintptr_t bits)
-{
-    uintptr_t index = (bits & 0xFFFF) - 1;
-    if (index >= max_windows)
-        return nullptr;
-    Win32Window *w = &slots[index];
-    if (!w->in_use || w->generation != ((bits >> 16) & generation_mask))
-        return nullptr;
-    return w;
-}
-
-uintptr_t bits_of(const Win32Window *w)
-{
-    return (uintptr_t{w->generation} << 16) | static_cast<uintptr_t>(w - slots + 1);
-}
 
 } // namespace
 
-Win32Window *allocate_window()
-{
-    for (Win32Window &w : slots) {
-        if (!w.in_use) {
-            unsigned short generation =
-                static_cast<unsigned short>((w.generation + 1) & generation_mask);
-            w = Win32Window{};
-            w.generation = generation == 0 ? 1 : generation;
-            w.in_use = true;
-            return &w;
-        }
-    }
-    return nullptr;
-}
+Win32Window *allocate_window() { return windows.allocate(); }
 
 void release_window(Win32Window *window)
 {
     validate_window(window);
-    unsigned short generation = window->generation;
-    *window = Win32Window{};
-    window->generation = generation;
+    windows.release(window);
 }
 
-HWND handle_of(const Win32Window *window) { return reinterpret_cast<HWND>(bits_of(window)); }
+HWND handle_of(const Win32Window *window)
+{
+    return windows.handle_of<HWND>(window, HandleKind::window);
+}
 
 HDC device_context_of(const Win32Window *window)
 {
-    return reinterpret_cast<HDC>(bits_of(window) | device_context_tag);
+    return windows.handle_of<HDC>(window, HandleKind::device_context);
 }
 
-Win32Window *window_from_handle(HWND hwnd)
-{
-    uintptr_t bits = reinterpret_cast<uintptr_t>(hwnd);
-    if ((bits & ~uintptr_t{0x0FFFFFFF}) != 0)
-        return nullptr;
-    return slot_from_bits(bits);
-}
+Win32Window *window_from_handle(HWND hwnd) { return windows.from_handle(hwnd, HandleKind::window); }
 
 Win32Window *window_from_device_context(HDC hdc)
 {
-    uintptr_t bits = reinterpret_cast<uintptr_t>(hdc);
-    if ((bits & ~uintptr_t{0x0FFFFFFF}) != device_context_tag)
-        return nullptr;
-    return slot_from_bits(bits & 0x0FFFFFFF);
+    return windows.from_handle(hdc, HandleKind::device_context);
 }
 
-#ifndef __EMSCRIPTEN__
-Win32Window *window_from_x_window(Window x_window)
+Win32Window *window_slots() { return windows.slots(); }
+
+int window_index(const Win32Window &window) { return windows.index_of(&window); }
+
+Win32Window *window_at_index(int index)
 {
-    if (x_window == None)
+    if (index < 0 || index >= max_windows)
         return nullptr;
-    for (Win32Window &w : slots) {
-        if (w.in_use && (w.x_window == x_window || w.gl_window == x_window))
-            return &w;
-    }
-    return nullptr;
+    Win32Window *w = &windows.slots()[index];
+    return w->in_use && !w->destroying ? w : nullptr;
 }
-#endif
-
-Win32Window *window_slots() { return slots; }
 
 void invalidate_window(Win32Window *window, bool erase)
 {

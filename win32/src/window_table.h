@@ -1,16 +1,14 @@
-// The layer's windows: a fixed table of slots, looked up by window handle,
-// device-context handle or X window. A handle carries its slot and the
-// slot's generation, so the handle of a destroyed window stays invalid even
-// when its slot is reused.
+// The layer's windows: a fixed table of slots, looked up by window handle
+// or device-context handle (handles.h). The window system's side of each
+// window is behind an opaque pointer that its backend defines.
 #pragma once
 
 #include "frame_pacer.h"
 #include "window_class.h"
 
 #include <windows.h>
-#ifndef __EMSCRIPTEN__
-#include <X11/Xlib.h>
-#endif
+
+struct SystemWindow; // the backend's own (window_system.h)
 
 struct Win32Window {
     bool in_use;
@@ -19,27 +17,19 @@ struct Win32Window {
     const WindowClass *window_class;
     WNDPROC window_proc;
     DWORD style;
-    int client_width; // as Win32 sees it; the X window is at least 1 x 1
+    int client_width; // as Win32 sees it; the window system's may be at least 1 x 1
     int client_height;
     POINT client_origin; // client area's top-left corner on the screen
 
-#ifndef __EMSCRIPTEN__
-    // X11: the windows and drawing resources of the client area. (In the
-    // browser the slot number names the window's canvas.)
-    Window x_window;      // the client area
-    Window gl_window;     // the OpenGL drawable once a pixel format is set:
-                          // x_window itself, or a child filling the client
-                          // area when x_window's visual cannot show it
-    Colormap gl_colormap; // the child's colormap, or None
-    GC gc;                // for filling the background
-#endif
-    int pixel_format; // 1-based, 0 while none is set
+    SystemWindow *system; // the backend's side, from create_system_window
+    int pixel_format;     // 1-based, 0 while none is set
 
     bool invalid;          // needs WM_PAINT
     bool erase_background; // and WM_ERASEBKGND first
 
-    // The X buttons (1 << button) whose press was delivered: only their
-    // releases are, as Win32 delivers no release of a press it did not.
+    // The buttons (1 << button, 1 left, 2 middle, 3 right) whose press was
+    // delivered: only their releases are, as Win32 delivers no release of a
+    // press it did not.
     unsigned int buttons_down;
 
     // The last button press, for double clicks on CS_DBLCLKS classes.
@@ -67,13 +57,13 @@ HDC device_context_of(const Win32Window *window);
 // The live window a handle names, or nullptr.
 Win32Window *window_from_handle(HWND hwnd);
 Win32Window *window_from_device_context(HDC hdc);
-#ifndef __EMSCRIPTEN__
-// The live window whose client area or OpenGL drawable is this X window.
-Win32Window *window_from_x_window(Window x_window);
-#endif
 
-// Every slot, for scans (a slot is live when in_use).
+// Every slot, for scans (a slot is live when in_use), and a slot's place
+// among them, which a backend may use to name the window (the page's canvas).
 Win32Window *window_slots();
+int window_index(const Win32Window &window);
+// The live window, not being destroyed, at a place; nullptr for any other.
+Win32Window *window_at_index(int index);
 
 // WM_PAINT bookkeeping: how many live windows are invalid, so an idle
 // queue check need not scan the table.

@@ -1,8 +1,7 @@
-// X key events to WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN and WM_SYSKEYUP, and
-// the characters they type, for TranslateMessage.
-#include "input_translation.h"
-#include "key_messages.h"
-#include "message_queue.h"
+// X key events to the input sink: the virtual-key code, scan code and
+// extended-key flag of each key, and the character a press types.
+#include "input_sink.h"
+#include "x11_input.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
@@ -10,9 +9,6 @@
 
 namespace
 {
-
-// Which X key codes are down, for the previous-key-state bit.
-bool key_down[256];
 
 struct KeysymToVk {
     KeySym keysym;
@@ -167,59 +163,34 @@ unsigned int vk_from_key_event(const X11Display &x, XKeyEvent &event)
     return vk_from_keysym(XLookupKeysym(&event, 0));
 }
 
-void forget_pressed_keys()
+namespace
 {
-    for (bool &down : key_down)
-        down = false;
+
+// The character a key press types, from the keyboard state at the event;
+// 0 when it types none (or more than one).
+unsigned int character_typed_by(XKeyEvent &event)
+{
+    char text[8];
+    KeySym keysym;
+    if (XLookupString(&event, text, sizeof text, &keysym, nullptr) != 1)
+        return 0;
+    return static_cast<unsigned char>(text[0]);
 }
+
+} // namespace
 
 void translate_key_event(X11Display &x, Win32Window &window, XKeyEvent &event)
 {
     const bool released = event.type == KeyRelease;
     if (released && is_repeat_release(x, event))
         return;
-
-    const unsigned int keycode = event.keycode & 0xFF;
-    const bool was_down = key_down[keycode];
-    key_down[keycode] = !released;
-
-    const unsigned int vk = vk_from_key_event(x, event);
-    if (vk == 0)
-        return;
-
-    // The X state is the one before this event, so a modifier key's own
-    // press does not show in it yet.
-    const bool alt = (event.state & x.alt_mask) != 0 || (vk == VK_MENU && !released);
-    const bool control = (event.state & ControlMask) != 0 || (vk == VK_CONTROL && !released);
-    const bool system = is_system_key(vk, alt, control);
-
-    UINT message = key_message(released, system);
-    KeySym keysym = XLookupKeysym(&event, 0);
-    // X key codes are scan codes + 8.
-    LPARAM lparam = key_lparam(keycode - 8, is_extended_key(keysym), system && alt,
-                               released || was_down, released);
-    MSG msg{handle_of(&window),          message, vk, lparam, static_cast<DWORD>(event.time),
-            {event.x_root, event.y_root}};
-    post_input_message(msg, event.state);
-}
-
-// The character a key press types, from its scan code and the keyboard
-// state at the time of the message.
-bool character_typed_by(const MSG &msg, unsigned int *character)
-{
-    X11Display *x = x11_display_if_open();
-    if (x == nullptr)
-        return false;
-    XKeyEvent event{};
-    event.type = KeyPress;
-    event.display = x->display;
-    event.keycode = ((static_cast<DWORD>(msg.lParam) >> 16) & 0xFF) + 8;
-    event.state = key_state_of_last_message();
-    char text[8];
-    KeySym keysym;
-    int length = XLookupString(&event, text, sizeof text, &keysym, nullptr);
-    if (length != 1)
-        return false;
-    *character = static_cast<unsigned char>(text[0]);
-    return true;
+    const KeySym keysym = XLookupKeysym(&event, 0);
+    // X key codes are scan codes + 8. The X state is the one before this
+    // event, so a modifier key's own press does not show in it yet.
+    report_key(window,
+               KeyReport{vk_from_key_event(x, event), (event.keycode & 0xFF) - 8,
+                         is_extended_key(keysym), released, (event.state & x.alt_mask) != 0,
+                         (event.state & ControlMask) != 0, false,
+                         released ? 0 : character_typed_by(event), static_cast<DWORD>(event.time),
+                         POINT{event.x_root, event.y_root}});
 }

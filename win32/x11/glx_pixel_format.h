@@ -1,8 +1,7 @@
-// The device's pixel formats: the GLX framebuffer configurations that draw
-// to windows and have an X visual, numbered from 1 in the server's order.
+// The X server's pixel formats: the GLX framebuffer configurations that
+// draw to windows and have an X visual, numbered from 1 in the server's order.
 #pragma once
 
-#include "window_table.h"
 #include "x11_display.h"
 
 #include <GL/glx.h>

@@ -1,4 +1,4 @@
-// Turning X input events into Win32 input messages for a window.
+// Turning X input events into reports to the input sink.
 #pragma once
 
 #include "window_table.h"
@@ -10,10 +10,6 @@
 // auto-repeat pair (a press of the same key at the same time follows), it
 // is dropped, so a held key reads as repeated WM_KEYDOWN.
 void translate_key_event(X11Display &x, Win32Window &window, XKeyEvent &event);
-
-// Forgets which keys are down (the window lost the keyboard focus, so their
-// releases will not come here).
-void forget_pressed_keys();
 
 void translate_button_event(Win32Window &window, const XButtonEvent &event);
 void translate_motion_event(Win32Window &window, const XMotionEvent &event);

@@ -1,42 +1,45 @@
 // Every X event the layer receives goes through translate_x11_event: one
 // switch that turns it into a message, window state or nothing. Events for
 // windows the layer no longer knows are dropped.
-#include "window_system_events.h"
-
-#include "input_translation.h"
+#include "input_sink.h"
 #include "message_queue.h"
-#include "window_table.h"
+#include "window_system.h"
 #include "x11_display.h"
+#include "x11_input.h"
+#include "x11_window.h"
+
+#include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <ctime>
 
 namespace
 {
 
 void on_configure(X11Display &x, Win32Window &window, const XConfigureEvent &event)
 {
-    if (event.window != window.x_window)
+    const SystemWindow &s = *window.system;
+    if (event.window != s.x_window)
         return;
     // A 0-sized Win32 client area is a 1-pixel X window, so compare X sizes.
     if (event.width == std::max(window.client_width, 1) &&
         event.height == std::max(window.client_height, 1))
         return;
-    window.client_width = event.width;
-    window.client_height = event.height;
-    if (window.gl_window != None && window.gl_window != window.x_window)
-        XResizeWindow(x.display, window.gl_window, static_cast<unsigned int>(event.width),
+    if (s.gl_window != None && s.gl_window != s.x_window)
+        XResizeWindow(x.display, s.gl_window, static_cast<unsigned int>(event.width),
                       static_cast<unsigned int>(event.height));
-    SendMessageA(handle_of(&window), WM_SIZE, SIZE_RESTORED, MAKELPARAM(event.width, event.height));
+    report_client_size(window, event.width, event.height);
 }
 
 // Without a window manager nobody gives a new window the keyboard focus;
 // do it as Win32 activates a newly shown window.
 void on_map(X11Display &x, Win32Window &window, const XMapEvent &event)
 {
-    if (event.window != window.x_window || x11_window_manager_running(x))
+    if (event.window != window.system->x_window || x11_window_manager_running(x))
         return;
     x11_trap_errors(x.display);
-    XSetInputFocus(x.display, window.x_window, RevertToPointerRoot, CurrentTime);
+    XSetInputFocus(x.display, window.system->x_window, RevertToPointerRoot, CurrentTime);
     x11_untrap_errors(x.display, "giving the new window the keyboard focus");
 }
 
@@ -46,17 +49,14 @@ void on_client_message(X11Display &x, Win32Window &window, const XClientMessageE
         return;
     if (static_cast<Atom>(event.data.l[0]) != x.atoms.wm_delete_window)
         return;
-    // The close box, as Win32 delivers it: WM_SYSCOMMAND SC_CLOSE, which the
-    // default procedure turns into WM_CLOSE.
-    MSG msg{handle_of(&window), WM_SYSCOMMAND, SC_CLOSE, 0, tick_count_ms(), {0, 0}};
-    post_input_message(msg, 0);
+    report_close_request(window);
 }
 
 // A window destroyed by another client: the program has lost the window it
 // draws in and reads its input from, as surely as a lost connection.
 void on_destroy(Win32Window &window, const XDestroyWindowEvent &event)
 {
-    if (event.window != window.x_window)
+    if (event.window != window.system->x_window)
         return;
     x11_end_program("the window was destroyed by another program");
 }
@@ -86,7 +86,7 @@ void translate_x11_event(X11Display &x, XEvent &event)
         translate_motion_event(*window, event.xmotion);
         break;
     case Expose:
-        invalidate_window(window, true);
+        report_exposed(*window);
         break;
     case ConfigureNotify:
         on_configure(x, *window, event.xconfigure);
@@ -95,7 +95,7 @@ void translate_x11_event(X11Display &x, XEvent &event)
         on_map(x, *window, event.xmap);
         break;
     case FocusOut:
-        forget_pressed_keys();
+        report_focus_lost();
         break;
     case ClientMessage:
         on_client_message(x, *window, event.xclient);
@@ -110,7 +110,7 @@ void translate_x11_event(X11Display &x, XEvent &event)
 
 } // namespace
 
-void pump_window_system_events()
+void pump_system_events()
 {
     X11Display *x = x11_display_if_open();
     if (x == nullptr)
@@ -122,5 +122,29 @@ void pump_window_system_events()
         XEvent event;
         XNextEvent(x->display, &event);
         translate_x11_event(*x, event);
+    }
+}
+
+// Waits on the X connection: for an event read by Xlib already, or
+// arriving on the connection.
+bool wait_for_system_events(Nanoseconds until, bool input_ends_it)
+{
+    X11Display *x = x11_display_if_open();
+    if (x == nullptr)
+        return false;
+    Display *display = x->display;
+    // What was drawn goes to the server before anything waits.
+    XFlush(display);
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    for (;;) {
+        if (input_ends_it && XEventsQueued(display, QueuedAfterReading) > 0)
+            return true;
+        const Nanoseconds left = until - system_clock_now();
+        if (left <= 0)
+            return false;
+        const timespec timeout{static_cast<time_t>(left / 1000000000),
+                               static_cast<long>(left % 1000000000)};
+        if (ppoll(&connection, input_ends_it ? 1 : 0, &timeout, nullptr) < 0 && errno != EINTR)
+            return false;
     }
 }

@@ -1,13 +1,16 @@
 // A window's X side: the client area is an X window (with an OpenGL child
 // once a pixel format needs one), told to the window manager with its
 // caption, class and fixed size.
-#include "pixel_format.h"
-#include "system_window.h"
+#include "x11_window.h"
+
+#include "glx_pixel_format.h"
+#include "window_system.h"
 #include "x11_cursors.h"
 #include "x11_display.h"
 #include "x11_window_hints.h"
 
 #include <algorithm>
+#include <new>
 
 namespace
 {
@@ -32,6 +35,20 @@ Window create_client_window(const X11Display &x, const Win32Window &w, POINT pos
 
 } // namespace
 
+Win32Window *window_from_x_window(Window x_window)
+{
+    if (x_window == None)
+        return nullptr;
+    Win32Window *slots = window_slots();
+    for (int i = 0; i < max_windows; ++i) {
+        Win32Window &w = slots[i];
+        if (w.in_use && w.system != nullptr &&
+            (w.system->x_window == x_window || w.system->gl_window == x_window))
+            return &w;
+    }
+    return nullptr;
+}
+
 bool system_windows_available()
 {
     X11Display *display = x11_display(); // sets the reason when it fails
@@ -43,47 +60,56 @@ bool system_windows_available()
 
 const char *create_system_window(Win32Window &w, const SystemWindowRequest &request)
 {
+    w.system = new (std::nothrow) SystemWindow{};
+    if (w.system == nullptr)
+        return "no memory for the X window";
+    SystemWindow &s = *w.system;
     X11Display *display = x11_display_if_open();
     x11_trap_errors(display->display);
     // The X window sits at the outer position: with a window manager, its
     // frame goes there; without one, the client area does.
-    w.x_window = create_client_window(*display, w, POINT{request.x, request.y});
-    set_window_manager_hints(*display, w.x_window,
+    s.x_window = create_client_window(*display, w, POINT{request.x, request.y});
+    set_window_manager_hints(*display, s.x_window,
                              WindowManagerRequest{request.caption, w.window_class->name, w.style,
                                                   request.x, request.y, request.position_given,
                                                   std::max(w.client_width, 1),
                                                   std::max(w.client_height, 1)});
-    w.gc = XCreateGC(display->display, w.x_window, 0, nullptr);
+    s.gc = XCreateGC(display->display, s.x_window, 0, nullptr);
     if (!x11_untrap_errors(display->display, "CreateWindowExA: creating the X window"))
         return x11_trapped_error();
     return nullptr;
 }
 
-void finish_system_window(Win32Window &w, bool visible)
+void show_system_window(Win32Window &w, bool visible)
 {
     X11Display *x = x11_display_if_open();
     if (visible)
-        XMapWindow(x->display, w.x_window);
+        XMapWindow(x->display, w.system->x_window);
     XFlush(x->display);
 }
 
 void hide_system_window(Win32Window &w)
 {
     X11Display *x = x11_display_if_open();
-    if (x != nullptr && w.x_window != None)
-        XUnmapWindow(x->display, w.x_window);
+    if (x != nullptr && w.system != nullptr && w.system->x_window != None)
+        XUnmapWindow(x->display, w.system->x_window);
 }
 
 void destroy_system_window(Win32Window &w)
 {
+    SystemWindow *s = w.system;
+    w.system = nullptr;
     X11Display *x = x11_display_if_open();
-    if (x == nullptr)
+    if (s == nullptr)
         return;
-    if (w.gc != nullptr)
-        XFreeGC(x->display, w.gc);
-    if (w.x_window != None)
-        XDestroyWindow(x->display, w.x_window); // and the OpenGL child with it
-    if (w.gl_colormap != None)
-        XFreeColormap(x->display, w.gl_colormap);
-    XFlush(x->display);
+    if (x != nullptr) {
+        if (s->gc != nullptr)
+            XFreeGC(x->display, s->gc);
+        if (s->x_window != None)
+            XDestroyWindow(x->display, s->x_window); // and the OpenGL child with it
+        if (s->gl_colormap != None)
+            XFreeColormap(x->display, s->gl_colormap);
+        XFlush(x->display);
+    }
+    delete s;
 }

@@ -118,8 +118,7 @@ X11Display *x11_display()
         if (name[0] == '\0')
             set_last_error_reason(ERROR_DEVICE_NOT_CONNECTED, "no X display (DISPLAY is not set)");
         else
-            set_last_error_reason(ERROR_DEVICE_NOT_CONNECTED, "cannot open X display \"%s\"",
-                                  name);
+            set_last_error_reason(ERROR_DEVICE_NOT_CONNECTED, "cannot open X display \"%s\"", name);
         return nullptr;
     }
     XSetErrorHandler(on_x_error);
@@ -171,17 +170,11 @@ void x11_end_program(const char *reason)
     // first.
     std::fflush(stdout);
     char line[320];
-    int length = std::snprintf(line, sizeof line, "%s: %s\n", program_invocation_short_name, reason);
+    int length =
+        std::snprintf(line, sizeof line, "%s: %s\n", program_invocation_short_name, reason);
     if (length > 0) {
         ssize_t written = write(STDERR_FILENO, line, std::min<size_t>(length, sizeof line - 1));
         (void)written;
     }
     _exit(1);
-}
-
-unsigned int tick_count_ms()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<unsigned int>(now.tv_sec * 1000u + now.tv_nsec / 1000000);
 }

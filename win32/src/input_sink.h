@@ -1,0 +1,55 @@
+// The one way input comes in: every backend reports what its window system
+// saw through these functions, which build the Win32 messages (their
+// wParam flags and lParam bits) and queue or send them, the same for every
+// window system.
+#pragma once
+
+#include "window_table.h"
+
+// A pointer event at a client-area position.
+struct PointerReport {
+    int x, y;     // client-area pixels
+    POINT screen; // the same point on the screen
+    DWORD time;   // milliseconds, on the window system's clock
+    // The buttons held after the event, and the modifiers.
+    bool left, middle, right;
+    bool shift, control;
+};
+
+// A press or release of button 1 (left), 2 (middle) or 3 (right); other
+// buttons are ignored.
+void report_button(Win32Window &w, unsigned int button, bool pressed, const PointerReport &p);
+// The pointer moved inside or, while a button is held, outside the client area.
+void report_motion(Win32Window &w, const PointerReport &p);
+// The wheel turned by delta (WHEEL_DELTA a notch, positive away from the user).
+void report_wheel(Win32Window &w, int delta, const PointerReport &p);
+
+// A key went down or up.
+struct KeyReport {
+    unsigned int vk;        // its virtual-key code; 0 for a key Win32 has none for
+    unsigned int scan_code; // 0 when unknown
+    bool extended;          // an extended key (lParam bit 24)
+    bool released;
+    // Alt and Control as the window system reports them with the event.
+    bool alt, control;
+    // The window system's word that the key was already down, for a key
+    // without a scan code (which is otherwise what tells).
+    bool repeat;
+    unsigned int character; // what the press types (0: nothing), looked up as it arrived
+    DWORD time;
+    POINT screen;
+};
+void report_key(Win32Window &w, const KeyReport &k);
+
+// The keyboard focus left the program's windows: the keys held will not
+// report their releases here, so none is taken as still down.
+void report_focus_lost();
+
+// The window's close box, or the window manager's request to close it.
+void report_close_request(Win32Window &w);
+
+// The window system resized the client area.
+void report_client_size(Win32Window &w, int width, int height);
+
+// Part or all of the client area needs painting again.
+void report_exposed(Win32Window &w);

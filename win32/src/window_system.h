@@ -1,0 +1,123 @@
+// What a window system supplies to the layer: every hook of a backend, in
+// one list. The layer's shared code (the Win32 calls, their checks and
+// error codes, the tables of windows, contexts and pixel formats, the
+// message queue and the frame pacing) calls nothing else of it, and the
+// backends (x11_* and glx_* over Xlib and GLX, dom_* and webgl_* in the
+// browser, headless_* with no window system at all) call back only into
+// the input sink (input_sink.h) and the window table.
+//
+// The hooks are plain functions that each backend defines, bound when the
+// layer is linked, rather than a table of function pointers: in the browser
+// the main loop sleeps inside SwapBuffers, and that sleep unwinds and
+// rewinds the stack through direct calls only.
+//
+// A hook that fails leaves its reason behind GetLastError
+// (set_last_error_reason), unless it says otherwise.
+#pragma once
+
+#include "frame_pacer.h"
+#include "pixel_format_match.h"
+#include "window_table.h"
+
+// The backend's own state of a window and of a rendering context, opaque
+// to the shared code.
+struct SystemWindow;
+struct SystemContext;
+
+// ---- Windows ----------------------------------------------------------------
+
+// Ready to make windows: false, with the reason, when the window system
+// cannot be reached.
+bool system_windows_available();
+
+// Where and how large a new window goes, with its caption, as
+// CreateWindowExA was given them; the client area's size and origin are
+// already in the Win32Window.
+struct SystemWindowRequest {
+    const char *caption;
+    int x, y;          // the outer position
+    int width, height; // the outer size
+    bool position_given;
+};
+
+// Makes the window system's window for a new window (stored in w.system
+// before anything can fail, so that destroy_system_window frees a half-made
+// one): nullptr, or what went wrong.
+const char *create_system_window(Win32Window &w, const SystemWindowRequest &request);
+
+// CreateWindowExA is done with a window that has had its creation
+// messages; it goes on screen when visible (WS_VISIBLE).
+void show_system_window(Win32Window &w, bool visible);
+
+// A window is going away: hidden first, as Win32 hides a window it
+// destroys, before its last messages.
+void hide_system_window(Win32Window &w);
+// Frees what the window system holds for the window, after its last messages.
+void destroy_system_window(Win32Window &w);
+
+// Fills the client area with a colour (0x00RRGGBB), as erasing the
+// background does; false when the window system cannot.
+bool fill_system_window(Win32Window &w, unsigned int rgb);
+
+// ---- Events and the clock ---------------------------------------------------
+
+// Turns the window system's waiting events into messages through the input
+// sink, only while input_queue_has_room(): the rest wait in the window
+// system's own queue, so no input is ever dropped.
+void pump_system_events();
+
+// Waits until the time `until` on system_clock_now's clock or, when
+// input_ends_it, until an event is waiting. True when an event ended it.
+bool wait_for_system_events(Nanoseconds until, bool input_ends_it);
+
+// A monotonic clock, in nanoseconds, for frame pacing and message times.
+Nanoseconds system_clock_now();
+
+// ---- Pixel formats ----------------------------------------------------------
+
+// How many pixel formats the system offers its windows, read once; 0 with
+// the reason when it offers none.
+int system_pixel_format_count();
+
+// The description of a 1-based format (1 to system_pixel_format_count()).
+PixelFormatInfo describe_system_pixel_format(int format);
+
+// Narrows the system's formats to those the closest to a request is among,
+// as the system's own query finds them (a system with few formats may give
+// all): at most capacity of them into formats, 1-based. Their number.
+int system_pixel_formats_near(const PIXELFORMATDESCRIPTOR &request, int *formats, int capacity);
+
+// Makes the window able to show a format's pixels (the format is valid and
+// the window has none yet): false, with the reason, when it cannot.
+bool set_system_pixel_format(Win32Window &w, int format);
+
+// ---- Rendering contexts -----------------------------------------------------
+
+// A rendering context for windows of the window's pixel format, or nullptr
+// with the reason.
+SystemContext *create_system_context(Win32Window &w);
+
+// Makes the context current on the calling thread, drawing into the
+// window; with nullptr for both, makes none current. False with the reason.
+bool make_system_context_current(SystemContext *context, Win32Window *w);
+
+// Frees a context that is not current on the calling thread; what is
+// current stays so.
+void destroy_system_context(SystemContext *context);
+
+// ---- Present, and how long the display makes it wait ------------------------
+
+// Shows the window's back buffer. interval is the swap interval in effect
+// (wglSwapIntervalEXT): a window system whose display paces every
+// presentation itself waits here that many of its frames.
+void present_system_window(Win32Window &w, int interval);
+
+// How the display paces a window's presentations at an interval: the
+// refresh period (0 when present_system_window already waits for the
+// display, so the layer never waits on its own), and whether the driver was
+// just set to wait for the display itself.
+struct DisplayTiming {
+    Nanoseconds refresh_period;
+    bool driver_waits;
+};
+DisplayTiming system_display_timing(Win32Window &w, int interval);
