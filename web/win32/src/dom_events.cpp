@@ -1,28 +1,23 @@
 // Every DOM event the page queued goes through translate_dom_event: one
-// switch that turns it into a message, window state or nothing. Events for
-// windows the layer no longer knows are dropped.
+// switch into the input sink. Events for windows the layer no longer knows
+// are dropped.
 #include "dom_input.h"
+#include "input_sink.h"
 #include "message_queue.h"
-#include "window_system_events.h"
+#include "window_system.h"
+
+#include <emscripten.h>
 
 namespace
 {
 
-Win32Window *window_of_slot(int slot)
-{
-    if (slot < 0 || slot >= max_windows)
-        return nullptr;
-    Win32Window *w = &window_slots()[slot];
-    return w->in_use && !w->destroying ? w : nullptr;
-}
-
 void translate_dom_event(const DomEvent &event)
 {
     if (event.type == DomEvent::focus_lost) {
-        forget_pressed_keys();
+        report_focus_lost();
         return;
     }
-    Win32Window *window = window_of_slot(event.slot);
+    Win32Window *window = window_at_index(event.slot);
     if (window == nullptr)
         return;
     switch (event.type) {
@@ -36,13 +31,9 @@ void translate_dom_event(const DomEvent &event)
     case DomEvent::wheel:
         translate_dom_mouse_event(*window, event);
         break;
-    case DomEvent::close: {
-        // The close box, as Win32 delivers it: WM_SYSCOMMAND SC_CLOSE, which
-        // the default procedure turns into WM_CLOSE.
-        MSG msg{handle_of(window), WM_SYSCOMMAND, SC_CLOSE, 0, tick_count_ms(), {0, 0}};
-        post_input_message(msg, 0);
+    case DomEvent::close:
+        report_close_request(*window);
         break;
-    }
     default:
         break;
     }
@@ -50,13 +41,17 @@ void translate_dom_event(const DomEvent &event)
 
 } // namespace
 
-void pump_window_system_events()
+void pump_system_events()
 {
-    // Only while their messages fit: the rest wait in the page's queue for
-    // the next call, so no input is ever dropped.
     DomEvent event;
     while (input_queue_has_room() && win32_dom_next_event(&event.type))
         translate_dom_event(event);
 }
 
-unsigned int tick_count_ms() { return win32_dom_now_ms(); }
+// NOTE: never reached: the page's display paces every presentation itself
+// (system_display_timing gives no refresh period), and the program cannot
+// block without giving the browser its turn.
+bool wait_for_system_events(Nanoseconds, bool) { return false; }
+
+// The page's clock (performance.now()), on which its events are timed too.
+Nanoseconds system_clock_now() { return static_cast<Nanoseconds>(emscripten_get_now() * 1e6); }

@@ -50,6 +50,3 @@ constexpr int dom_shift = 1;
 constexpr int dom_control = 2;
 constexpr int dom_alt = 4;
 constexpr int dom_meta = 8;
-
-// The slot number of a window, which names its canvas.
-int dom_slot_of(const struct Win32Window &window);

@@ -1,28 +1,33 @@
 // A window's side on the page: a frame with the caption and close box drawn
 // by the page, around a canvas that is the client area.
+#include "dom_window.h"
+
 #include "dom_library.h"
 #include "non_client_metrics.h"
 #include "stock_objects.h"
-#include "system_window.h"
+#include "window_system.h"
 
-int dom_slot_of(const Win32Window &window) { return static_cast<int>(&window - window_slots()); }
+#include <new>
 
 bool system_windows_available() { return true; }
 
 const char *create_system_window(Win32Window &w, const SystemWindowRequest &request)
 {
+    w.system = new (std::nothrow) SystemWindow{window_index(w)};
+    if (w.system == nullptr)
+        return "no memory for the window";
     unsigned int background = 0;
     if (!brush_colour(w.window_class->wc.hbrBackground, &background))
         background = 0xFFFFFF; // no brush: the page's white shows
     const NonClientMargins margins = non_client_margins(w.style);
     const bool captioned = (w.style & WS_CAPTION) == WS_CAPTION;
-    win32_dom_create_window(dom_slot_of(w), request.caption, request.x, request.y, request.width,
+    win32_dom_create_window(w.system->slot, request.caption, request.x, request.y, request.width,
                             request.height, margins.left, margins.top, w.client_width,
                             w.client_height, captioned ? margins.top : 0, background);
     return nullptr;
 }
 
-void finish_system_window(Win32Window &w, bool visible)
+void show_system_window(Win32Window &w, bool visible)
 {
     // Shown on the page: it needs painting, as an exposed X window does.
     if (visible)
@@ -33,4 +38,15 @@ void finish_system_window(Win32Window &w, bool visible)
 // destroy_system_window takes it off.
 void hide_system_window(Win32Window &) {}
 
-void destroy_system_window(Win32Window &w) { win32_dom_destroy_window(dom_slot_of(w)); }
+void destroy_system_window(Win32Window &w)
+{
+    if (w.system == nullptr)
+        return;
+    win32_dom_destroy_window(w.system->slot);
+    delete w.system;
+    w.system = nullptr;
+}
+
+// The canvas was given the class brush's colour as its background when the
+// window was made, and that is what shows until the first frame.
+bool fill_system_window(Win32Window &, unsigned int) { return true; }

@@ -1,18 +1,11 @@
-// ChoosePixelFormat, DescribePixelFormat, GetPixelFormat and SetPixelFormat
-// in the browser: a canvas offers one pixel format, WebGL 1's default
-// drawing buffer: double-buffered RGBA, 8 bits a channel, no alpha shown,
-// a 16-bit depth buffer.
-#include "pixel_format_match.h"
-#include "window_table.h"
+// The page's pixel formats: a canvas offers one, WebGL 1's default drawing
+// buffer: double-buffered RGBA, 8 bits a channel, no alpha shown, a 16-bit
+// depth buffer.
+#include "window_system.h"
 
-#include <cstring>
+int system_pixel_format_count() { return 1; }
 
-namespace
-{
-
-constexpr int format_count = 1;
-
-PixelFormatInfo webgl_format()
+PixelFormatInfo describe_system_pixel_format(int)
 {
     PixelFormatInfo info{};
     PIXELFORMATDESCRIPTOR &pfd = info.pfd;
@@ -29,66 +22,13 @@ PixelFormatInfo webgl_format()
     return info;
 }
 
-} // namespace
-
-int WINAPI ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR *ppfd)
+int system_pixel_formats_near(const PIXELFORMATDESCRIPTOR &, int *near, int capacity)
 {
-    if (window_from_device_context(hdc) == nullptr || ppfd == nullptr) {
-        SetLastError(ppfd == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    if (capacity < 1)
         return 0;
-    }
-    const PixelFormatInfo formats[format_count] = {webgl_format()};
-    int format = choose_pixel_format(*ppfd, formats, format_count);
-    if (format == 0)
-        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
-    return format;
+    near[0] = 1;
+    return 1;
 }
 
-int WINAPI DescribePixelFormat(HDC hdc, int format, UINT bytes, LPPIXELFORMATDESCRIPTOR ppfd)
-{
-    if (window_from_device_context(hdc) == nullptr) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
-    if (ppfd != nullptr) {
-        if (format < 1 || format > format_count) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return 0;
-        }
-        const PixelFormatInfo info = webgl_format();
-        std::memcpy(ppfd, &info.pfd, bytes < sizeof info.pfd ? bytes : sizeof info.pfd);
-    }
-    return format_count;
-}
-
-int WINAPI GetPixelFormat(HDC hdc)
-{
-    Win32Window *w = window_from_device_context(hdc);
-    if (w == nullptr) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
-    if (w->pixel_format == 0)
-        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
-    return w->pixel_format;
-}
-
-BOOL WINAPI SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR *)
-{
-    Win32Window *w = window_from_device_context(hdc);
-    if (w == nullptr) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (format < 1 || format > format_count) {
-        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
-        return FALSE;
-    }
-    // A window's pixel format is set once.
-    if (w->pixel_format != 0 && w->pixel_format != format) {
-        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
-        return FALSE;
-    }
-    w->pixel_format = format;
-    return TRUE;
-}
+// The canvas shows the one format's pixels as it is.
+bool set_system_pixel_format(Win32Window &, int) { return true; }
