@@ -4,6 +4,7 @@
 #include "colour.h"
 #include "game.h"
 #include "game_frame.h"
+#include "game_pixel_format.h"
 #include "main.h"
 #include "stdout_capture.h"
 
@@ -202,6 +203,15 @@ int Frame::width_;
 int Frame::height_;
 
 // What one frame does for each kind of board and selection.
+// The tests that give windows of their own the game's pixel format take its
+// request from game_pixel_format.h: the game's window has the format that
+// request chooses.
+TEST_F(Frame, TheGamesPixelFormatIsTheOneTheTestsAskFor)
+{
+    const PIXELFORMATDESCRIPTOR want = test_support::game_pixel_format();
+    EXPECT_EQ(GetPixelFormat(dc_), ChoosePixelFormat(dc_, &want));
+}
+
 TEST_F(Frame, StatusFollowsTheBoardAndTheSelection)
 {
     struct Case {

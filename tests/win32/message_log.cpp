@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "message_log.h"
-#include "x_test_support.h"
+#include "wait.h"
 
 #include <cstdio>
 

@@ -179,8 +179,9 @@ TEST(Resources, SystemIconCursorAndStockBrushAreValidHandles)
 std::string message_text(DWORD code, DWORD flags = 0, DWORD size = 256)
 {
     char text[256] = {};
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | flags,
-                                  nullptr, code, 0, text, size, nullptr);
+    DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | flags, nullptr,
+                       code, 0, text, size, nullptr);
     return std::string(text, length);
 }
 

@@ -7,6 +7,7 @@
 // wait ending it, so that the next frame can show it.
 #include "window_fixture.h"
 
+#include "game_pixel_format.h"
 #include "x11_display.h"
 
 #include <GL/gl.h>
@@ -40,14 +41,7 @@ class SwapInterval : public LayerWindow
             ASSERT_NE(create(style), nullptr);
         }
         hdc = GetDC(hwnd);
-        PIXELFORMATDESCRIPTOR want;
-        ZeroMemory(&want, sizeof want);
-        want.nSize = sizeof want;
-        want.nVersion = 1;
-        want.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        want.iPixelType = PFD_TYPE_RGBA;
-        want.cColorBits = 32;
-        want.cDepthBits = 16;
+        const PIXELFORMATDESCRIPTOR want = test_support::game_pixel_format();
         ASSERT_TRUE(SetPixelFormat(hdc, ChoosePixelFormat(hdc, &want), &want));
         hglrc = wglCreateContext(hdc);
         ASSERT_NE(hglrc, nullptr);

@@ -3,6 +3,8 @@
 // whose pixels are read back from the screen.
 #include "window_fixture.h"
 
+#include "game_pixel_format.h"
+
 #include "pixel_format_match.h"
 
 #include <X11/Xatom.h>
@@ -235,18 +237,7 @@ TEST_F(LayerWindow, AnExposedWindowIsPaintedOnceThroughTheDefaultProcedure)
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "validated at last";
 }
 
-PIXELFORMATDESCRIPTOR game_pixel_format()
-{
-    PIXELFORMATDESCRIPTOR pfd = {};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 32;
-    pfd.cDepthBits = 16;
-    pfd.iLayerType = PFD_MAIN_PLANE;
-    return pfd;
-}
+using test_support::game_pixel_format;
 
 TEST_F(LayerWindow, AContextOnTheChosenPixelFormatDrawsIntoTheClientArea)
 {

@@ -78,7 +78,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     HWND hwnd = create_test_window("Probe", "Probe", WS_CAPTION | WS_SYSMENU, ProbeProc,
                                    static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), instance);
     HDC dc = GetDC(hwnd);
-    set_opengl_pixel_format(dc, 32);
+    set_opengl_pixel_format(dc);
     HGLRC rc = wglCreateContext(dc);
     wglMakeCurrent(dc, rc);
     std::printf("ready\n");

@@ -22,7 +22,7 @@ class GlSubset : public testing::Test
         hwnd = create_test_window("GlSubsetTest", "GL subset", WS_CAPTION, DefWindowProcA, NULL,
                                   NULL);
         dc = GetDC(hwnd);
-        set_opengl_pixel_format(dc, 24);
+        set_opengl_pixel_format(dc);
         rc = wglCreateContext(dc);
         wglMakeCurrent(dc, rc);
     }

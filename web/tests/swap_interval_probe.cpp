@@ -52,7 +52,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     HWND hwnd = create_test_window("SwapIntervalProbe", "Swap interval", WS_CAPTION | WS_SYSMENU,
                                    DefWindowProcA, NULL, instance);
     HDC dc = GetDC(hwnd);
-    set_opengl_pixel_format(dc, 24);
+    set_opengl_pixel_format(dc);
 
     check(wglGetProcAddress("wglSwapIntervalEXT") == NULL, "nothing is found before a context is current");
     HGLRC rc = wglCreateContext(dc);

@@ -1,7 +1,9 @@
 // The browser test programs' window: a class registered for it, a window of
 // the game's size (500 x 500) at the page's top left, and a double-buffered
-// OpenGL pixel format on it.
+// the game's pixel format on it.
 #pragma once
+
+#include "game_pixel_format.h"
 
 #include <windows.h>
 
@@ -21,15 +23,9 @@ inline HWND create_test_window(const char *class_name, const char *caption, DWOR
                            NULL, NULL, instance, NULL);
 }
 
-// Chooses and sets a double-buffered RGBA pixel format with at least these
-// colour bits.
-inline void set_opengl_pixel_format(HDC dc, BYTE colour_bits)
+// Chooses and sets the game's pixel format.
+inline void set_opengl_pixel_format(HDC dc)
 {
-    PIXELFORMATDESCRIPTOR pfd;
-    ZeroMemory(&pfd, sizeof pfd);
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.cColorBits = colour_bits;
+    const PIXELFORMATDESCRIPTOR pfd = test_support::game_pixel_format();
     SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd);
 }

@@ -1,0 +1,53 @@
+// What the layer's API tables (layer_api_test.cpp) do as a user would, on
+// whichever window system the layer runs: each backend's build of the
+// tables links one driver (headless_driver.cpp, x11_driver.cpp, and the
+// browser's web/tests/dom_driver.cpp), which sends real input of its
+// window system: XTest on X, DOM events on the page, and the headless
+// backend's own injection.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace layer_driver
+{
+
+// The window system the tables run on, for their traces.
+const char *window_system();
+
+// Ready for the tables: "" or why not.
+std::string prepare();
+
+// Waits until a visible window just created is on screen and can take
+// input (on X: mapped, with the keyboard focus). False when it never is.
+bool wait_until_shown(HWND hwnd, const char *caption);
+
+// Presses or releases button 1 (left), 2 or 3 at a client-area position,
+// which may lie outside the client area. A release follows a press of the
+// same window, as the window systems report it to the window pressed.
+void button(HWND hwnd, unsigned int button, bool pressed, int x, int y);
+
+// Presses or releases the key of a letter ('A' to 'Z'), unshifted.
+void letter_key(HWND hwnd, char letter, bool released);
+
+// The window's close box.
+void close_box(HWND hwnd);
+
+// Presses and releases button 1 at a client-area position after a delay,
+// from elsewhere (another thread or connection, the page's own timer): input
+// that arrives while the program is busy or waiting.
+void click_later(HWND hwnd, int x, int y, int delay_ms);
+
+// Returns once what was sent so far has reached the window system's queue
+// and click_later's clicks are done.
+void settle();
+
+// Whether the program may start threads of its own (not on the page).
+bool has_threads();
+
+// Whether input ends SwapBuffers' wait for the next frame: where the layer
+// does the waiting itself, not where the display paces each presentation.
+bool input_ends_frame_waits();
+
+} // namespace layer_driver
