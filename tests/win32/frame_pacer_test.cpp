@@ -96,6 +96,9 @@ TEST(FramePacer, TheDriversOwnWaitingIsJudgedFromTheFrames)
         bool pacer_waits_after_judging;
     } cases[] = {
         {"no swap control, quick swaps", false, 1 * ms, true, true},
+        // Drawing alone takes most of the period, but no driver waits: the
+        // pacer still holds the frames to the display's rate.
+        {"no swap control, frames taking 70% of a period", false, period * 7 / 10, true, true},
         {"no swap control, yet the driver waits", false, period, true, false},
         {"swap control that waits", true, period, false, false},
         {"swap control that does not wait", true, 1 * ms, false, true},

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The Win32 layer's shape: every call of include/windows.h is defined once,
+# in the shared code (src/), whichever backend a build links; and the shared
+# code knows no window system: it includes no X11, GLX, Emscripten or WebGL
+# header and no backend's own, and has no conditional on a window system.
+#
+#   tests/win32/layer_layout_test.sh PROJECT_ROOT
+set -u
+root=$1
+shared=$root/win32/src
+backends=("$root/win32/x11" "$root/win32/headless" "$root/win32/posix" "$root/web/win32/src")
+failed=0
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+
+# The calls: every function declared WINAPI, less the program's own WinMain.
+mapfile -t calls < <(grep -v typedef "$root/win32/include/windows.h" |
+    grep -oE 'WINAPI [A-Za-z_0-9]+\(' | sed 's/WINAPI //; s/($//' | grep -vx WinMain | sort -u)
+[ "${#calls[@]}" -gt 30 ] || fail "found only ${#calls[@]} calls in windows.h"
+
+shopt -s nullglob
+sources=("$shared"/*.cpp)
+for backend in "${backends[@]}"; do
+    sources+=("$backend"/*.cpp)
+done
+
+for call in "${calls[@]}"; do
+    # A definition: the declarator at the start of a line, not a declaration
+    # ended by ");".
+    mapfile -t files < <(grep -E "^[A-Za-z_][A-Za-z_0-9 *]*[ *]WINAPI $call\(" \
+        "${sources[@]}" | grep -vE '\);\s*$' |
+        cut -d: -f1 | sort -u)
+    case ${#files[@]} in
+    1) [ "$(dirname "${files[0]}")" = "$shared" ] ||
+        fail "$call is defined in ${files[0]#"$root"/}, outside the shared code" ;;
+    0) fail "$call is defined nowhere" ;;
+    *) fail "$call is defined in ${#files[@]} files: ${files[*]#"$root"/}" ;;
+    esac
+done
+
+window_system_headers='^#include [<"](X11/|GL/glx|emscripten|GLES|webgl|x11_|glx_|dom_|webgl_|headless)'
+if grep -nE "$window_system_headers" "$shared"/*.h "$shared"/*.cpp; then
+    fail "the shared code includes a window system's header (above)"
+fi
+if grep -nE '^#\s*(if|ifdef|ifndef|elif).*(__EMSCRIPTEN__|X11|GLX|Xlib)' "$shared"/*.h "$shared"/*.cpp; then
+    fail "the shared code has a conditional on a window system (above)"
+fi
+
+[ "$failed" = 0 ] && echo "${#calls[@]} calls, each defined once in the shared code"
+exit "$failed"
