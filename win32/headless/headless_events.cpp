@@ -6,14 +6,12 @@
 #include "headless.h"
 #include "input_sink.h"
 #include "message_queue.h"
+#include "posix_wait.h"
 #include "window_system.h"
 
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <ctime>
 #include <deque>
 #include <mutex>
 
@@ -185,23 +183,11 @@ void pump_system_events()
 bool wait_for_system_events(Nanoseconds until, bool input_ends_it)
 {
     const int wakeup = queue().wakeup;
-    pollfd injected{wakeup, POLLIN, 0};
-    for (;;) {
-        if (input_ends_it && any_waiting())
-            return true;
-        const Nanoseconds left = until - system_clock_now();
-        if (left <= 0)
-            return false;
-        const timespec timeout{static_cast<time_t>(left / 1000000000),
-                               static_cast<long>(left % 1000000000)};
-        const bool watch = input_ends_it && wakeup >= 0;
-        const int ready = ppoll(&injected, watch ? 1 : 0, &timeout, nullptr);
-        if (ready < 0 && errno != EINTR)
-            return false;
+    return wait_on_descriptor(input_ends_it ? wakeup : -1, until, [&] {
         // A wake-up for events already taken is used up, or the poll would
         // not wait again.
         eventfd_t ignored;
-        if (ready > 0)
-            (void)!read(wakeup, &ignored, sizeof ignored);
-    }
+        (void)!read(wakeup, &ignored, sizeof ignored);
+        return any_waiting();
+    });
 }

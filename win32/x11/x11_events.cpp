@@ -3,16 +3,13 @@
 // windows the layer no longer knows are dropped.
 #include "input_sink.h"
 #include "message_queue.h"
+#include "posix_wait.h"
 #include "window_system.h"
 #include "x11_display.h"
 #include "x11_input.h"
 #include "x11_window.h"
 
-#include <poll.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <ctime>
 
 namespace
 {
@@ -135,16 +132,6 @@ bool wait_for_system_events(Nanoseconds until, bool input_ends_it)
     Display *display = x->display;
     // What was drawn goes to the server before anything waits.
     XFlush(display);
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    for (;;) {
-        if (input_ends_it && XEventsQueued(display, QueuedAfterReading) > 0)
-            return true;
-        const Nanoseconds left = until - system_clock_now();
-        if (left <= 0)
-            return false;
-        const timespec timeout{static_cast<time_t>(left / 1000000000),
-                               static_cast<long>(left % 1000000000)};
-        if (ppoll(&connection, input_ends_it ? 1 : 0, &timeout, nullptr) < 0 && errno != EINTR)
-            return false;
-    }
+    return wait_on_descriptor(input_ends_it ? ConnectionNumber(display) : -1, until,
+                              [&] { return XEventsQueued(display, QueuedAfterReading) > 0; });
 }
