@@ -110,7 +110,8 @@ void translate_headless_event(const HeadlessEvent &e)
     case HeadlessEvent::key: {
         const headless::Key &k = e.key_event;
         report_key(*w, KeyReport{k.vk, k.scan_code, k.extended, k.released, k.alt, k.control, false,
-                                 k.character, event_time(), w->client_origin});
+                                 k.character != 0 ? k.character : no_character, event_time(),
+                                 w->client_origin});
         break;
     }
     case HeadlessEvent::close:

@@ -34,7 +34,7 @@ void report_button(Win32Window &w, unsigned int button, bool pressed, const Poin
     if (message == 0)
         return;
     post_input_message(
-        MSG{handle_of(&w), message, mouse_key_flags(p), client_position(p), p.time, p.screen}, 0);
+        MSG{handle_of(&w), message, mouse_key_flags(p), client_position(p), p.time, p.screen});
 }
 
 void report_motion(Win32Window &w, const PointerReport &p)
@@ -42,8 +42,7 @@ void report_motion(Win32Window &w, const PointerReport &p)
     if (!in_client_area(w, p.x, p.y))
         return;
     post_mouse_move(
-        MSG{handle_of(&w), WM_MOUSEMOVE, mouse_key_flags(p), client_position(p), p.time, p.screen},
-        0);
+        MSG{handle_of(&w), WM_MOUSEMOVE, mouse_key_flags(p), client_position(p), p.time, p.screen});
 }
 
 void report_wheel(Win32Window &w, int delta, const PointerReport &p)
@@ -57,7 +56,7 @@ void report_wheel(Win32Window &w, int delta, const PointerReport &p)
             MAKELPARAM(p.screen.x, p.screen.y),
             p.time,
             p.screen};
-    post_input_message(msg, 0);
+    post_input_message(msg);
 }
 
 void report_key(Win32Window &w, const KeyReport &k)
@@ -77,7 +76,7 @@ void report_key(Win32Window &w, const KeyReport &k)
     const LPARAM lparam =
         key_lparam(k.scan_code, k.extended, system && alt, k.released || was_down, k.released);
     MSG msg{handle_of(&w), key_message(k.released, system), k.vk, lparam, k.time, k.screen};
-    post_input_message(msg, k.released ? 0 : k.character);
+    post_input_message(msg, k.released ? no_character : k.character);
 }
 
 void report_focus_lost()
@@ -91,7 +90,7 @@ void report_close_request(Win32Window &w)
     // As Win32 delivers the close box: WM_SYSCOMMAND SC_CLOSE, which the
     // default procedure turns into WM_CLOSE.
     MSG msg{handle_of(&w), WM_SYSCOMMAND, SC_CLOSE, 0, tick_count_ms(), {0, 0}};
-    post_input_message(msg, 0);
+    post_input_message(msg);
 }
 
 void report_client_size(Win32Window &w, int width, int height)

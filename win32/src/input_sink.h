@@ -4,6 +4,7 @@
 // window system.
 #pragma once
 
+#include "message_queue.h"
 #include "window_table.h"
 
 // A pointer event at a client-area position.
@@ -35,7 +36,7 @@ struct KeyReport {
     // The window system's word that the key was already down, for a key
     // without a scan code (which is otherwise what tells).
     bool repeat;
-    unsigned int character; // what the press types (0: nothing), looked up as it arrived
+    unsigned int character; // what the press types, or no_character; looked up as it arrived
     DWORD time;
     POINT screen;
 };

@@ -40,7 +40,7 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
     // The character came with the key message into the queue. Delete types
     // no character on Win32.
     const unsigned int character = character_of_last_key_message();
-    if (character == 0 || msg->wParam == VK_DELETE)
+    if (character == no_character || msg->wParam == VK_DELETE)
         return TRUE;
     PostMessageA(msg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, character, msg->lParam);
     return TRUE;

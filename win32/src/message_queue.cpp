@@ -131,17 +131,17 @@ bool post_input_message(const MSG &msg, unsigned int character)
 
 bool input_queue_has_room() { return queue.input.count < queue_capacity; }
 
-bool post_mouse_move(const MSG &msg, unsigned int character)
+bool post_mouse_move(const MSG &msg)
 {
     MessageRing &input = queue.input;
     if (input.count > 0) {
         QueuedMessage &newest = input.at(input.count - 1);
         if (newest.msg.message == WM_MOUSEMOVE && newest.msg.hwnd == msg.hwnd) {
-            newest = QueuedMessage{msg, character};
+            newest = QueuedMessage{msg, no_character};
             return true;
         }
     }
-    return post_input_message(msg, character);
+    return post_input_message(msg);
 }
 
 void purge_window_messages(HWND hwnd)
@@ -187,7 +187,7 @@ bool take_queued_message(MSG &msg, HWND hwnd, UINT first, UINT last, bool remove
             queue.quit_requested = false;
         return true;
     }
-    unsigned int character = 0;
+    unsigned int character = no_character;
     if (take_from(queue.input, filter, remove, &msg, &character)) {
         if (is_key_message(msg.message))
             queue.key_character = character;

@@ -167,13 +167,13 @@ namespace
 {
 
 // The character a key press types, from the keyboard state at the event;
-// 0 when it types none (or more than one).
+// no_character when it types none (or more than one).
 unsigned int character_typed_by(XKeyEvent &event)
 {
     char text[8];
     KeySym keysym;
     if (XLookupString(&event, text, sizeof text, &keysym, nullptr) != 1)
-        return 0;
+        return no_character;
     return static_cast<unsigned char>(text[0]);
 }
 
@@ -191,6 +191,6 @@ void translate_key_event(X11Display &x, Win32Window &window, XKeyEvent &event)
                KeyReport{vk_from_key_event(x, event), (event.keycode & 0xFF) - 8,
                          is_extended_key(keysym), released, (event.state & x.alt_mask) != 0,
                          (event.state & ControlMask) != 0, false,
-                         released ? 0 : character_typed_by(event), static_cast<DWORD>(event.time),
-                         POINT{event.x_root, event.y_root}});
+                         released ? no_character : character_typed_by(event),
+                         static_cast<DWORD>(event.time), POINT{event.x_root, event.y_root}});
 }

@@ -14,14 +14,14 @@ unsigned int vk_from_dom_key_code(int key_code)
 }
 
 // What a key typed, as Control makes it (Control and a letter type its
-// control character).
+// control character), or no_character.
 unsigned int typed_character(const DomEvent &event, unsigned int vk)
 {
     const bool control = (event.modifiers & dom_control) != 0;
     if (control && vk >= 'A' && vk <= 'Z')
         return vk - 'A' + 1;
-    if (control && event.character > 0x7F)
-        return 0;
+    if (event.character == 0 || (control && event.character > 0x7F))
+        return no_character;
     return static_cast<unsigned int>(event.character) & 0xFF;
 }
 
@@ -35,6 +35,6 @@ void translate_dom_key_event(Win32Window &window, const DomEvent &event)
     report_key(window, KeyReport{vk, static_cast<unsigned int>(event.scan_code),
                                  event.extended != 0, released, (event.modifiers & dom_alt) != 0,
                                  (event.modifiers & dom_control) != 0, event.repeat != 0,
-                                 released ? 0 : typed_character(event, vk),
+                                 released ? no_character : typed_character(event, vk),
                                  static_cast<DWORD>(event.time), window.client_origin});
 }
