@@ -158,6 +158,12 @@ var Module;
                                   'not offer or has turned off, so the game cannot start.']);
       return;
     }
+    // Installable: the manifest, linked here rather than in the page, where
+    // a page opened from the disk would fetch it and be refused.
+    var manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'brimblewick.webmanifest';
+    document.head.appendChild(manifest);
     if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('service-worker.js').catch(function(error) {
         console.warn('Brimblewick cannot be kept for offline play: ' + error.message);
