@@ -118,6 +118,14 @@ async function openPage(browser, lines, echo) {
   return page;
 }
 
+// Resolves after the page's next `count` animation frames.
+function frames(page, count) {
+  return page.evaluate((n) => new Promise((resolve) => {
+    const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), count);
+}
+
 // Waits for the program in the page to end; its exit status as a string.
 async function exitStatus(page, timeoutMs) {
   await page.waitForFunction(() => document.body.dataset.exitStatus !== undefined,
@@ -173,4 +181,4 @@ function pngToRgb(png) {
   return {width, height, rgb};
 }
 
-module.exports = {STRICT_POLICY, serve, launch, openPage, exitStatus, pngToRgb};
+module.exports = {STRICT_POLICY, serve, launch, openPage, frames, exitStatus, pngToRgb};

@@ -11,8 +11,8 @@
 //
 // WEB_BUILD holds index.html and the game's .js and .wasm.
 'use strict';
-const {serve, launch, openPage, pngToRgb} = require('./browser.cjs');
-const {usage, verdict, runCommand} = require('./command.cjs');
+const {serve, launch, openPage, frames, pngToRgb} = require('./browser.cjs');
+const {usage, verdict, checks, runCommand} = require('./command.cjs');
 
 const DEVICES = [
   {name: 'portrait 360 x 740', width: 360, height: 740},
@@ -26,22 +26,7 @@ const CLIENT = {width: 494, height: 462};
 const COLUMNS = [[0, 125], [126, 248], [249, 371], [372, 493]];
 const ROWS = [[0, 105], [106, 217], [218, 326], [327, 440]];
 
-let failures = 0;
-function check(ok, what) {
-  if (ok) {
-    console.log('ok: ' + what);
-  } else {
-    console.error('FAIL: ' + what);
-    ++failures;
-  }
-}
-
-function frames(page, count) {
-  return page.evaluate((n) => new Promise((resolve) => {
-    const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
-    requestAnimationFrame(next);
-  }), count);
-}
+const {check, failed} = checks();
 
 function emulate(page, width, height) {
   return page.emulate({
@@ -190,7 +175,7 @@ async function main() {
     await browser.close();
     await server.close();
   }
-  return verdict(failures);
+  return verdict(failed());
 }
 
 runCommand(main);

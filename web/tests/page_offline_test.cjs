@@ -15,25 +15,10 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, launch, openPage} = require('./browser.cjs');
-const {usage, verdict, runCommand} = require('./command.cjs');
+const {serve, launch, openPage, frames} = require('./browser.cjs');
+const {usage, verdict, checks, runCommand} = require('./command.cjs');
 
-let failures = 0;
-function check(ok, what) {
-  if (ok) {
-    console.log('ok: ' + what);
-  } else {
-    console.error('FAIL: ' + what);
-    ++failures;
-  }
-}
-
-function frames(page, count) {
-  return page.evaluate((n) => new Promise((resolve) => {
-    const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
-    requestAnimationFrame(next);
-  }), count);
-}
+const {check, failed} = checks();
 
 // The page's files as its service worker lists them.
 function pageFiles(folder) {
@@ -148,7 +133,7 @@ async function main() {
     if (server) await server.close();
     fs.rmSync(site, {recursive: true});
   }
-  return verdict(failures);
+  return verdict(failed());
 }
 
 runCommand(main);

@@ -23,25 +23,10 @@
 // WEB_BUILD holds index.html and the game's .js and .wasm.
 'use strict';
 const path = require('path');
-const {STRICT_POLICY, serve, launch, openPage, exitStatus, pngToRgb} = require('./browser.cjs');
-const {usage, verdict, runCommand} = require('./command.cjs');
+const {STRICT_POLICY, serve, launch, openPage, frames, exitStatus, pngToRgb} = require('./browser.cjs');
+const {usage, verdict, checks, runCommand} = require('./command.cjs');
 
-let failures = 0;
-function check(ok, what) {
-  if (ok) {
-    console.log('ok: ' + what);
-  } else {
-    console.error('FAIL: ' + what);
-    ++failures;
-  }
-}
-
-function frames(page, count) {
-  return page.evaluate((n) => new Promise((resolve) => {
-    const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
-    requestAnimationFrame(next);
-  }), count);
-}
+const {check, failed} = checks();
 
 const swaps = (page) => page.evaluate(() => Module.frameStats.frames);
 
@@ -311,7 +296,7 @@ async function main() {
   } finally {
     await server.close();
   }
-  return verdict(failures);
+  return verdict(failed());
 }
 
 runCommand(main);

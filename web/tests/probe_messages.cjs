@@ -2,6 +2,7 @@
 // expect it: its messages written the way it writes them, and the cases of
 // a test played one by one against the messages that follow each.
 'use strict';
+const {frames} = require('./browser.cjs');
 
 // "WM_NAME wParam lParam", as the probe prints it.
 const m = (name, wParam, lParam) => name + ' 0x' + wParam.toString(16) + ' 0x' +
@@ -26,13 +27,6 @@ const CLOSED = [m('WM_SYSCOMMAND', 0xF060, 0), 'WM_CLOSE 0x0 0x0', 'WM_DESTROY 0
 function messages(lines) {
   return lines.filter((l) => l.type === 'log' && /^(WM_|0x)/.test(l.text) &&
                              !/^WM_(PAINT|ERASEBKGND) /.test(l.text)).map((l) => l.text);
-}
-
-function frames(page, count) {
-  return page.evaluate((n) => new Promise((resolve) => {
-    const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
-    requestAnimationFrame(next);
-  }), count);
 }
 
 // Waits for the probe's "ready".
