@@ -5,8 +5,10 @@
 #
 #   ./build-web.sh [OUTPUT_DIR]
 #
-# Leaves index.html, brimblewick.js and brimblewick.wasm in OUTPUT_DIR
-# (build-web by default), to be served by any static web server. Installs
+# Leaves the page in OUTPUT_DIR (build-web by default), to be served by any
+# static web server: index.html with its style sheet and script, the game's
+# brimblewick.js and brimblewick.wasm, the web app manifest and icons, and
+# the service worker that keeps them for offline play. Installs
 # Emscripten when it is missing; freeglut's Debian source package (for its
 # 9 x 15 font) is fetched once into ${XDG_CACHE_HOME:-~/.cache}/brimblewick,
 # as the Windows build does. The CMake build tree is build/web, or
@@ -38,7 +40,6 @@ tree=$BRIMBLEWICK_ROOT/build/web
 [ "$testing" = OFF ] || tree=$BRIMBLEWICK_ROOT/build/web-test
 web_cmake -S "$BRIMBLEWICK_ROOT" -B "$tree" -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DBRIMBLEWICK_GLUT_SOURCE="$glut" -DBUILD_TESTING="$testing"
-web_cmake --build "$tree" --parallel "$(nproc)" --target brimblewick
-mkdir -p "$output"
-cp "$tree/web/index.html" "$tree/web/brimblewick.js" "$tree/web/brimblewick.wasm" "$output/"
+web_cmake --build "$tree" --parallel "$(nproc)" --target brimblewick_page
+cmake --install "$tree" --component page --prefix "$output" >/dev/null
 echo "Built $output/index.html (serve it, for instance: cd $output && python3 -m http.server)"

@@ -68,10 +68,12 @@ WINDOWS_PACKAGES=(
 
 # Building for the browser (build-web.sh): Debian's Emscripten (with its
 # clang, binaryen and node) and python3 for the glyph table; dpkg-dev
-# unpacks the GLUT source package, as for the Windows build.
+# unpacks the GLUT source package, as for the Windows build; rsvg-convert
+# (librsvg2-bin) draws the page's icons.
 WEB_BUILD_PACKAGES=(
     emscripten cmake make python3
     dpkg-dev
+    librsvg2-bin
 )
 
 # The web test stage: the browser build, GoogleTest's sources to build for

@@ -18,18 +18,31 @@ const puppeteer = require(path.join(modules, 'puppeteer-core'));
 
 const CONTENT_TYPES = {
   '.html': 'text/html; charset=utf-8',
+  '.css': 'text/css',
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
 };
 
+// The policy a strict site serves its pages with.
+const STRICT_POLICY =
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'none'";
+
 // Serves the files of root (and nothing above it) on 127.0.0.1, on a free
-// port. Resolves to {url, close}.
-function serve(root) {
+// port or the one given. options.headers go with every response;
+// options.files maps a request's path to another file. Resolves to {url,
+// port, requests (the paths asked for, in order), close}; close drops the
+// open connections too, as a server gone does.
+function serve(root, options = {}) {
   const base = path.resolve(root);
+  const requests = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.resolve(base, '.' + name);
-    if (!file.startsWith(base + path.sep)) {
+    requests.push(name);
+    const file = (options.files || {})[name] || path.resolve(base, '.' + name);
+    if (!(options.files || {})[name] && !file.startsWith(base + path.sep)) {
       response.writeHead(403).end();
       return;
     }
@@ -41,15 +54,22 @@ function serve(root) {
       response.writeHead(200, {
         'Content-Type': CONTENT_TYPES[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-store',
+        ...options.headers,
       });
       response.end(data);
     });
   });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(options.port || 0, '127.0.0.1', () => {
       resolve({
         url: 'http://127.0.0.1:' + server.address().port + '/',
-        close: () => new Promise((done) => server.close(done)),
+        port: server.address().port,
+        requests,
+        close: () => new Promise((done) => {
+          server.close(done);
+          server.closeAllConnections();
+        }),
       });
     });
   });
@@ -96,6 +116,14 @@ async function openPage(browser, lines, echo) {
     process.stderr.write('page error: ' + error + '\n');
   });
   return page;
+}
+
+// Resolves after the page's next `count` animation frames.
+function frames(page, count) {
+  return page.evaluate((n) => new Promise((resolve) => {
+    const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), count);
 }
 
 // Waits for the program in the page to end; its exit status as a string.
@@ -153,4 +181,4 @@ function pngToRgb(png) {
   return {width, height, rgb};
 }
 
-module.exports = {serve, launch, openPage, exitStatus, pngToRgb};
+module.exports = {STRICT_POLICY, serve, launch, openPage, frames, exitStatus, pngToRgb};

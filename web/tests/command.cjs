@@ -14,6 +14,23 @@ function verdict(failures) {
   return failures === 0 ? 0 : 1;
 }
 
+// A test's checks: check(ok, what) prints "ok: what" or "FAIL: what";
+// failed() is how many failed.
+function checks() {
+  let failures = 0;
+  return {
+    check(ok, what) {
+      if (ok) {
+        console.log('ok: ' + what);
+      } else {
+        console.error('FAIL: ' + what);
+        ++failures;
+      }
+    },
+    failed: () => failures,
+  };
+}
+
 // Runs main (an async function resolving to the exit status) and exits with
 // its status; an error it throws is printed and ends the command with 1.
 function runCommand(main) {
@@ -23,4 +40,4 @@ function runCommand(main) {
   });
 }
 
-module.exports = {usage, verdict, runCommand};
+module.exports = {usage, verdict, checks, runCommand};

@@ -14,26 +14,13 @@
 'use strict';
 const {serve, launch, openPage, exitStatus} = require('./browser.cjs');
 const {usage, verdict, runCommand} = require('./command.cjs');
+const {m, down, up, char, CLOSED, frames, probeReady, playCases} = require('./probe_messages.cjs');
 
 // The probe's window: 500 x 500 at the page's top left, its client area at
 // (3, 35) in screen pixels; the mouse is placed in client coordinates.
 const CLIENT_ORIGIN = {x: 3, y: 35};
 const AT = {x: 100, y: 50};
 const CLIENT_AT = '0x320064'; // MAKELPARAM(100, 50)
-
-// "WM_NAME wParam lParam", as the probe prints it.
-const m = (name, wParam, lParam) => name + ' 0x' + wParam.toString(16) + ' 0x' +
-                                    (lParam >>> 0).toString(16);
-// A key message's lParam: repeat count 1, the PC scan code, and the
-// extended (24), Alt context (29), previous state (30) and transition (31)
-// bits.
-const bits = (scan, {extended = false, alt = false, wasDown = false, up = false} = {}) =>
-  (1 | scan << 16 | (extended ? 1 << 24 : 0) | (alt ? 1 << 29 : 0) |
-   (wasDown || up ? 1 << 30 : 0) | (up ? 1 << 31 : 0)) >>> 0;
-const down = (vk, scan, o = {}) => m(o.alt ? 'WM_SYSKEYDOWN' : 'WM_KEYDOWN', vk, bits(scan, o));
-const up = (vk, scan, o = {}) =>
-  m(o.alt ? 'WM_SYSKEYUP' : 'WM_KEYUP', vk, bits(scan, {...o, up: true}));
-const char = (c, scan, o = {}) => m(o.alt ? 'WM_SYSCHAR' : 'WM_CHAR', c, bits(scan, o));
 
 const SHIFT = [0x10, 0x2A], CONTROL = [0x11, 0x1D], ALT = [0x12, 0x38];
 const Q = [0x51, 0x10], R = [0x52, 0x13];
@@ -84,6 +71,16 @@ const cases = [
    expect: [m('WM_RBUTTONDOWN', 2, CLIENT_AT), m('WM_RBUTTONUP', 0, CLIENT_AT)]},
   {what: 'middle button', send: (p, s) => p.mouse.click(s.x(AT.x), s.y(AT.y), {button: 'middle'}),
    expect: [m('WM_MBUTTONDOWN', 0x10, CLIENT_AT), m('WM_MBUTTONUP', 0, CLIENT_AT)]},
+  {what: 'right pressed and released while left is held',
+   send: async (p, s) => {
+     await p.mouse.move(s.x(AT.x), s.y(AT.y));
+     await p.mouse.down();
+     await p.mouse.down({button: 'right'});
+     await p.mouse.up({button: 'right'});
+     await p.mouse.up();
+   },
+   expect: [m('WM_LBUTTONDOWN', 1, CLIENT_AT), 'WM_USER 0x1 0x0', m('WM_RBUTTONDOWN', 3, CLIENT_AT),
+            m('WM_RBUTTONUP', 1, CLIENT_AT), m('WM_LBUTTONUP', 0, CLIENT_AT)]},
   {what: 'Shift+left',
    send: held(['Shift'], (p, s) => p.mouse.click(s.x(AT.x), s.y(AT.y))),
    expect: [down(...SHIFT), m('WM_LBUTTONDOWN', 5, CLIENT_AT), 'WM_USER 0x1 0x0',
@@ -116,8 +113,7 @@ const cases = [
    expect: [m('WM_LBUTTONDOWN', 1, CLIENT_AT), 'WM_USER 0x1 0x0']},
   {what: 'the close box: the system command, then the window\'s end',
    send: (p) => p.click('.win32-close'),
-   expect: [m('WM_SYSCOMMAND', 0xF060, 0), 'WM_CLOSE 0x0 0x0', 'WM_DESTROY 0x0 0x0',
-            'WM_NCDESTROY 0x0 0x0']},
+   expect: CLOSED},
 ];
 
 // Sends with the named keys held down around it.
@@ -127,20 +123,6 @@ function held(keys, send) {
     await send(p, s);
     for (const k of keys.slice().reverse()) await p.keyboard.up(k);
   };
-}
-
-// The messages the probe printed, paint messages left out (the probe does
-// not paint; when it is asked to is no matter of input).
-function messages(lines) {
-  return lines.filter((l) => l.type === 'log' && /^(WM_|0x)/.test(l.text) &&
-                             !/^WM_(PAINT|ERASEBKGND) /.test(l.text)).map((l) => l.text);
-}
-
-function frames(page, count) {
-  return page.evaluate((n) => new Promise((resolve) => {
-    const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
-    requestAnimationFrame(next);
-  }), count);
 }
 
 async function main() {
@@ -170,28 +152,9 @@ async function main() {
         await page.waitForFunction(() => document.hasFocus(), {timeout: 10000});
       },
     };
-    const start = Date.now();
-    while (!lines.some((l) => l.text === 'ready') && Date.now() - start < 30000)
-      await new Promise((r) => setTimeout(r, 50));
+    await probeReady(lines);
     await frames(page, 3);
-    for (const c of cases) {
-      const before = messages(lines).length;
-      await c.send(page, sender);
-      // Until the table's count has come, and a few frames more for any
-      // message that should not.
-      const until = Date.now() + 10000;
-      while (messages(lines).length - before < c.expect.length && Date.now() < until)
-        await frames(page, 1);
-      if (!c.expect.includes('WM_NCDESTROY 0x0 0x0')) await frames(page, 5);
-      const got = messages(lines).slice(before);
-      if (JSON.stringify(got) === JSON.stringify(c.expect)) {
-        console.log('ok: ' + c.what);
-      } else {
-        console.error('FAIL: ' + c.what + '\n  got:      ' + got.join(', ') +
-                      '\n  expected: ' + c.expect.join(', '));
-        ++failures;
-      }
-    }
+    failures += await playCases(page, lines, cases, sender);
     const status = await exitStatus(page, 10000);
     if (status !== '7') {
       console.error('FAIL: the probe ended with status ' + status + ', not its quit code 7');

@@ -2,6 +2,15 @@
 //   - a browser without WebGL: the page says so in place of the window, the
 //     program ends with status 1 and one line on the console, as a start-up
 //     failure does on the desktop;
+//   - without WebAssembly, or opened from the disk (file:): the page says
+//     what keeps the game from starting (for the disk, the command that
+//     serves it over HTTP), once on the console too, and calls neither an
+//     internal error;
+//   - a site with a strict Content-Security-Policy: the page plays with no
+//     violation of it;
+//   - assistive technology: the canvas has a text alternative, and the text
+//     of the game's status line is in a polite live region, a miss's and a
+//     win's as they are shown;
 //   - a high-DPI screen (two device pixels a CSS pixel): the canvas keeps
 //     the client area's size, each of its pixels shown as a sharp 2 x 2
 //     square, and clicks play the squares under them;
@@ -13,25 +22,11 @@
 //
 // WEB_BUILD holds index.html and the game's .js and .wasm.
 'use strict';
-const {serve, launch, openPage, exitStatus, pngToRgb} = require('./browser.cjs');
-const {usage, verdict, runCommand} = require('./command.cjs');
+const path = require('path');
+const {STRICT_POLICY, serve, launch, openPage, frames, exitStatus, pngToRgb} = require('./browser.cjs');
+const {usage, verdict, checks, runCommand} = require('./command.cjs');
 
-let failures = 0;
-function check(ok, what) {
-  if (ok) {
-    console.log('ok: ' + what);
-  } else {
-    console.error('FAIL: ' + what);
-    ++failures;
-  }
-}
-
-function frames(page, count) {
-  return page.evaluate((n) => new Promise((resolve) => {
-    const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
-    requestAnimationFrame(next);
-  }), count);
-}
+const {check, failed} = checks();
 
 const swaps = (page) => page.evaluate(() => Module.frameStats.frames);
 
@@ -55,6 +50,147 @@ async function withoutWebGL(url) {
     }));
     check(/WebGL/.test(page_.notice) && page_.windows === 0,
           'the page says "' + page_.notice + '" in place of the window');
+  } finally {
+    await browser.close();
+  }
+}
+
+// What the page says and the console shows when the game cannot start:
+// the notice's text, the console's lines and the windows on the page, once
+// the page has given its reason, or after 10 s.
+async function startFailure(page, lines, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => document.body.dataset.startFailure, {timeout: 10000})
+      .catch(() => {});
+  return page.evaluate(() => ({
+    reason: document.body.dataset.startFailure,
+    notice: document.getElementById('notice').hidden ? '' :
+                document.getElementById('notice-text').textContent,
+    windows: document.querySelectorAll('.win32-window').length,
+  })).then((said) => ({...said, console: lines.map((l) => l.type + ': ' + l.text)}));
+}
+
+function checkStartFailure(said, what, pattern) {
+  check(pattern.test(said.notice) && !/internal error/i.test(said.notice) && said.windows === 0,
+        what + ': the page says "' + said.notice + '" in place of the window');
+  check(JSON.stringify(said.console) === JSON.stringify(['error: ' + said.notice]),
+        what + ': once on the console: ' + JSON.stringify(said.console));
+}
+
+// V8 without its compilers offers no WebAssembly, as a browser that turns
+// it off for safety does.
+async function withoutWebAssembly(url) {
+  const browser = await launch(['--js-flags=--jitless']);
+  try {
+    const lines = [];
+    const page = await openPage(browser, lines, false);
+    checkStartFailure(await startFailure(page, lines, url), 'without WebAssembly',
+                      /WebAssembly, which this browser does not offer/);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function fromDisk(webBuild) {
+  const browser = await launch();
+  try {
+    const lines = [];
+    const page = await openPage(browser, lines, false);
+    const url = 'file://' + path.resolve(webBuild, 'index.html');
+    checkStartFailure(await startFailure(page, lines, url), 'opened from the disk',
+                      /over HTTP.*python3 -m http\.server.*http:\/\/localhost:8000\//);
+  } finally {
+    await browser.close();
+  }
+}
+
+// The page served with the strict policy: no violation of it is reported,
+// as an event or on the console, and the game plays.
+async function strictPolicy(webBuild) {
+  const server = await serve(webBuild, {headers: {'Content-Security-Policy': STRICT_POLICY}});
+  const browser = await launch();
+  try {
+    const lines = [];
+    const page = await openPage(browser, lines, false);
+    await page.evaluateOnNewDocument(() => {
+      window.violations = [];
+      document.addEventListener('securitypolicyviolation', (e) => {
+        window.violations.push(e.violatedDirective + ' ' + e.blockedURI);
+      });
+    });
+    await page.goto(server.url + 'index.html');
+    const canvas = await page.waitForSelector('canvas.win32-client', {timeout: 30000})
+        .catch(() => null);
+    if (canvas) {
+      const box = await canvas.boundingBox();
+      await frames(page, 3);
+      await page.mouse.click(box.x + 185, box.y + 163);
+      await frames(page, 5);
+      // The service worker and the manifest are fetched under it too.
+      await page.evaluate(() => Promise.race([
+        navigator.serviceWorker.ready, new Promise((resolve) => setTimeout(resolve, 10000))]));
+    }
+    const violations = await page.evaluate(() => window.violations);
+    const played = lines.filter((l) => l.type === 'log').map((l) => l.text);
+    check(canvas && JSON.stringify(played) === '["5"]',
+          'under the strict policy the game plays: ' + JSON.stringify(played));
+    const said = lines.filter((l) => l.type !== 'log').map((l) => l.type + ': ' + l.text);
+    check(violations.length === 0 && said.length === 0,
+          'with no violation of it: ' + JSON.stringify(violations) + ', and nothing on the ' +
+          'console: ' + JSON.stringify(said));
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// The status line's text in the live region, after a miss and after a win
+// (R, then C, E, L and N).
+async function statusLine(url) {
+  const browser = await launch();
+  try {
+    const lines = [];
+    const page = await openPage(browser, lines, false);
+    await page.goto(url);
+    const canvas = await page.waitForSelector('canvas.win32-client', {timeout: 30000});
+    const box = await canvas.boundingBox();
+    await frames(page, 5);
+    const described = await page.evaluate((c) => {
+      const text = (ids) => (ids || '').split(' ').map(
+          (id) => (document.getElementById(id) || {}).textContent || '').join(' ');
+      return {role: c.getAttribute('role'), label: c.getAttribute('aria-label') || '',
+              description: text(c.getAttribute('aria-describedby'))};
+    }, canvas);
+    check(described.role === 'img' && /Brimblewick/.test(described.label) &&
+          /four by four squares/.test(described.description),
+          'the canvas is an image named "' + described.label + '" and described by "' +
+          described.description.replace(/\s+/g, ' ').slice(0, 60) + '..."');
+    const region = () => page.evaluate(() => {
+      const r = document.getElementById('status-line');
+      return r.getAttribute('aria-live') + ': ' + r.textContent;
+    });
+    const steps = [
+      {what: 'at the start', send: async () => {},
+       expect: 'polite: Instructions: click squares to unwrap the candy bar.\n' +
+               'Press R to reset the game, or Q to quit'},
+      {what: 'after a miss', send: () => page.mouse.click(box.x + 490, box.y + 450),
+       expect: 'polite: Incorrect choice! Try again...'},
+      {what: 'after a win',
+       send: async () => {
+         await page.keyboard.press('KeyR');
+         for (const [x, y] of [[309, 54], [62, 163], [432, 272], [185, 381]]) {
+           await page.mouse.click(box.x + x, box.y + y);
+           await frames(page, 3);
+         }
+       },
+       expect: 'polite: Congratulations!! You won!\nPress R to reset the game, or Q to quit'},
+    ];
+    for (const step of steps) {
+      await step.send();
+      await frames(page, 5);
+      const text = await region();
+      check(text === step.expect, 'the live region ' + step.what + ': ' + JSON.stringify(text));
+    }
   } finally {
     await browser.close();
   }
@@ -151,12 +287,16 @@ async function main() {
   const server = await serve(webBuild);
   try {
     await withoutWebGL(server.url + 'index.html');
+    await withoutWebAssembly(server.url + 'index.html');
+    await fromDisk(webBuild);
+    await strictPolicy(webBuild);
+    await statusLine(server.url + 'index.html');
     await highDpi(server.url + 'index.html');
     await hidden(server.url + 'index.html');
   } finally {
     await server.close();
   }
-  return verdict(failures);
+  return verdict(failed());
 }
 
 runCommand(main);

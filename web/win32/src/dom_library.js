@@ -3,6 +3,13 @@
 // area), the DOM events queued in arrival order until the layer's message
 // pump takes them, and the wait for the browser's next frame.
 //
+// The page may scale a window's frame with CSS (a transform, say): a
+// pointer's position is mapped back through the canvas's box on the page to
+// the client pixel under it. Keys go to the window the keyboard belongs to,
+// except the keys a focused page control acts on (Tab, and Enter and Space
+// on a button); Module.win32PressKey lets the page's own controls press a
+// key as the keyboard does.
+//
 // Event records, as the layer reads them (int32 fields):
 //   type, slot, x, y, button, buttons, modifiers, key code, scan code,
 //   extended, character, repeat, time, wheel delta
@@ -58,23 +65,74 @@ mergeInto(LibraryManager.library, {
       }
       return {Enter: 13, Backspace: 8, Tab: 9, Escape: 27}[e.key] || 0;
     },
+    // The record of a key event (or of anything with a KeyboardEvent's
+    // code, key, keyCode, modifier flags, repeat and timeStamp) for slot.
+    keyRecord: function(type, slot, e) {
+      var scan = Win32Dom.SCAN_CODES[e.code] || 0;
+      return [type, slot, 0, 0, 0, 0, Win32Dom.modifiers(e), e.keyCode | 0, scan & 0xFF,
+              scan >> 8, Win32Dom.character(e), e.repeat ? 1 : 0, e.timeStamp | 0, 0];
+    },
+    // Whether a focused page control acts on this key itself: Tab moves the
+    // focus, Enter and Space press a button or follow a link, and a text
+    // field takes every key.
+    pageControlKey: function(e) {
+      if (e.key === 'Tab') return true;
+      var target = e.target;
+      if (!target || !target.closest || target === document.body) return false;
+      if (target.closest('input, textarea, select, [contenteditable]')) return true;
+      return (e.key === 'Enter' || e.key === ' ') && !!target.closest('button, a[href]');
+    },
+    // The codes of the keys down whose presses went to a window, whose
+    // releases go there too wherever the focus is then.
+    keysDown: {},
     key: function(type, e) {
       var slot = Win32Dom.focusSlot;
+      var pressedHere = e.code in Win32Dom.keysDown;
+      if (type === Win32Dom.KEY_UP) delete Win32Dom.keysDown[e.code];
       if (!(slot in Win32Dom.windows)) return;
-      var scan = Win32Dom.SCAN_CODES[e.code] || 0;
-      Win32Dom.push([type, slot, 0, 0, 0, 0, Win32Dom.modifiers(e), e.keyCode | 0,
-                     scan & 0xFF, scan >> 8, Win32Dom.character(e), e.repeat ? 1 : 0,
-                     e.timeStamp | 0, 0]);
+      if (!(type === Win32Dom.KEY_UP && pressedHere) && Win32Dom.pageControlKey(e)) return;
+      if (type === Win32Dom.KEY_DOWN) Win32Dom.keysDown[e.code] = true;
+      Win32Dom.push(Win32Dom.keyRecord(type, slot, e));
       // The page's own keys (reload, zoom, developer tools) keep working.
       if (!e.ctrlKey && !e.metaKey && !/^F(5|11|12)$/.test(e.code)) e.preventDefault();
     },
-    mouse: function(type, slot, canvas, e) {
+    // A key pressed and released at once for the window the keyboard
+    // belongs to, as the keyboard sends it: key is {code, key, keyCode}
+    // (KeyboardEvent's), with no modifier held.
+    pressKey: function(key) {
+      var slot = Win32Dom.focusSlot;
+      if (!(slot in Win32Dom.windows)) return;
+      var e = {code: key.code, key: key.key, keyCode: key.keyCode, repeat: false,
+               timeStamp: performance.now()};
+      Win32Dom.push(Win32Dom.keyRecord(Win32Dom.KEY_DOWN, slot, e));
+      Win32Dom.push(Win32Dom.keyRecord(Win32Dom.KEY_UP, slot, e));
+    },
+    // The client pixel under a pointer: where it is in the canvas's box on
+    // the page, in canvas pixels, whatever CSS scale the page shows the
+    // window at.
+    clientPoint: function(canvas, e) {
       var box = canvas.getBoundingClientRect();
-      var x = Math.floor(e.clientX - box.left), y = Math.floor(e.clientY - box.top);
-      Win32Dom.push([type, slot, x, y, e.button, e.buttons, Win32Dom.modifiers(e), 0, 0, 0, 0,
-                     0, e.timeStamp | 0,
+      var sx = box.width > 0 ? canvas.width / box.width : 1;
+      var sy = box.height > 0 ? canvas.height / box.height : 1;
+      return [Math.floor((e.clientX - box.left) * sx), Math.floor((e.clientY - box.top) * sy)];
+    },
+    mouse: function(type, slot, canvas, e) {
+      var at = Win32Dom.clientPoint(canvas, e);
+      Win32Dom.push([type, slot, at[0], at[1], e.button, e.buttons, Win32Dom.modifiers(e), 0, 0,
+                     0, 0, 0, e.timeStamp | 0,
                      type === Win32Dom.WHEEL ? (e.deltaY < 0 ? 120 : e.deltaY > 0 ? -120 : 0)
                                              : 0]);
+    },
+    // The buttons bit of each DOM button number.
+    BUTTON_BITS: [1, 4, 2, 8, 16],
+    // What a pointer event does to a button: MOUSE_DOWN, MOUSE_UP or 0. A
+    // button pressed or released while another is held comes as a
+    // pointermove that names it.
+    buttonChange: function(e) {
+      if (e.type === 'pointerdown') return Win32Dom.MOUSE_DOWN;
+      if (e.type === 'pointerup') return Win32Dom.MOUSE_UP;
+      if (e.button < 0) return 0;
+      return e.buttons & Win32Dom.BUTTON_BITS[e.button] ? Win32Dom.MOUSE_DOWN : Win32Dom.MOUSE_UP;
     },
     listen: function() {
       if (Win32Dom.listening) return;
@@ -83,14 +141,18 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keyup', function(e) { Win32Dom.key(Win32Dom.KEY_UP, e); });
       // A button released off a window's canvas ends that window's press
       // (which Win32 does not report, having no capture).
-      window.addEventListener('mouseup', function(e) {
+      var releasedElsewhere = function(e) {
+        if (Win32Dom.buttonChange(e) !== Win32Dom.MOUSE_UP) return;
         for (var slot in Win32Dom.windows) {
           var canvas = Win32Dom.windows[slot].canvas;
           if (e.target !== canvas) Win32Dom.mouse(Win32Dom.MOUSE_UP, slot | 0, canvas, e);
         }
-      });
+      };
+      window.addEventListener('pointerup', releasedElsewhere);
+      window.addEventListener('pointermove', releasedElsewhere);
       // Keys held while the page loses the keyboard are released elsewhere.
       var lost = function() {
+        Win32Dom.keysDown = {};
         Win32Dom.push([Win32Dom.FOCUS_LOST, Win32Dom.focusSlot, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                        0, 0]);
       };
@@ -101,14 +163,20 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // The page's way to press a key for the window the keyboard belongs to.
+  $Win32Dom__postset: 'Module["win32PressKey"] = Win32Dom.pressKey;',
+
   win32_dom_create_window__deps: ['$Win32Dom'],
   win32_dom_create_window: function(slot, titlePtr, x, y, width, height, clientX, clientY,
                                     clientWidth, clientHeight, captionHeight, background) {
     Win32Dom.listen();
+    var titleText = UTF8ToString(titlePtr);
     var desktop = document.getElementById('win32-desktop') || document.body;
     var frame = document.createElement('div');
     frame.className = 'win32-window';
     frame.id = 'win32-window-' + slot;
+    frame.setAttribute('role', 'group');
+    frame.setAttribute('aria-label', titleText);
     frame.style.cssText = 'position:absolute;box-sizing:border-box;overflow:hidden;' +
         'left:' + x + 'px;top:' + y + 'px;width:' + width + 'px;height:' + height + 'px;' +
         'background:#d4d0c8;border:1px solid #404040;user-select:none;';
@@ -122,7 +190,7 @@ mergeInto(LibraryManager.library, {
       var title = document.createElement('span');
       title.className = 'win32-title';
       title.style.cssText = 'flex:1;white-space:nowrap;overflow:hidden;';
-      title.textContent = UTF8ToString(titlePtr);
+      title.textContent = titleText;
       var close = document.createElement('button');
       close.className = 'win32-close';
       close.type = 'button';
@@ -150,17 +218,34 @@ mergeInto(LibraryManager.library, {
     canvas.style.cssText = 'position:absolute;left:' + (clientX - 1) + 'px;top:' +
         (clientY - 1) + 'px;width:' + clientWidth + 'px;height:' + clientHeight + 'px;' +
         'background:#' + ('00000' + background.toString(16)).slice(-6) + ';' +
-        'image-rendering:pixelated;';
-    canvas.addEventListener('mousedown', function(e) {
+        'image-rendering:pixelated;touch-action:none;outline:none;';
+    // Focusable by a press (and not by Tab, so it shows no focus), so that
+    // the keys a page control would take go to the window again; named for
+    // assistive technology by the window's title until the page says more.
+    canvas.tabIndex = -1;
+    canvas.setAttribute('role', 'img');
+    canvas.setAttribute('aria-label', titleText);
+    // Pointer events, for the mouse, touch and pen alike: their positions
+    // are in fractions of a CSS pixel, which a scaled window needs to reach
+    // every client pixel. A touch is not captured by the canvas, so that it
+    // moves and ends as the mouse does.
+    canvas.addEventListener('pointerdown', function(e) {
       Win32Dom.focusSlot = slot;
+      if (canvas.hasPointerCapture(e.pointerId)) canvas.releasePointerCapture(e.pointerId);
+      canvas.focus({preventScroll: true});
       Win32Dom.mouse(Win32Dom.MOUSE_DOWN, slot, canvas, e);
       e.preventDefault();
     });
-    canvas.addEventListener('mouseup', function(e) {
+    canvas.addEventListener('pointerup', function(e) {
       Win32Dom.mouse(Win32Dom.MOUSE_UP, slot, canvas, e);
     });
-    canvas.addEventListener('mousemove', function(e) {
-      Win32Dom.mouse(Win32Dom.MOUSE_MOVE, slot, canvas, e);
+    canvas.addEventListener('pointermove', function(e) {
+      var change = Win32Dom.buttonChange(e);
+      Win32Dom.mouse(change || Win32Dom.MOUSE_MOVE, slot, canvas, e);
+    });
+    // A touch the browser takes over ends the press, with no release.
+    canvas.addEventListener('pointercancel', function(e) {
+      Win32Dom.push([Win32Dom.MOUSE_UP, slot, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, e.timeStamp | 0, 0]);
     });
     canvas.addEventListener('wheel', function(e) {
       Win32Dom.mouse(Win32Dom.WHEEL, slot, canvas, e);

@@ -1,0 +1,202 @@
+// The game's page: says what keeps the game from starting (a page opened
+// from the disk, a browser without WebAssembly or WebGL) or loads it; fits
+// its window to the screen; presses R and Q for the on-screen keys; keeps
+// the text of the game's status line on the page for assistive technology;
+// and registers the service worker that keeps the page for offline play.
+'use strict';
+
+// What the game's run time (brimblewick.js) reads.
+var Module;
+
+(function() {
+  // The desktop the game's window fills, in window pixels, and the space
+  // left around it and between it and the keys, in CSS pixels.
+  var DESKTOP = 500;
+  var MARGIN = 8;
+  var GAP = 12;
+  // The keys the on-screen ones press, as the keyboard names them.
+  var KEYS = {
+    'key-reset': {code: 'KeyR', key: 'r', keyCode: 0x52},
+    'key-quit': {code: 'KeyQ', key: 'q', keyCode: 0x51},
+  };
+
+  var $ = document.getElementById.bind(document);
+  var root = document.documentElement;
+  var notice = $('notice'), noticeText = $('notice-text'), again = $('again');
+  var desktop = $('win32-desktop'), keys = $('keys'), statusLine = $('status-line');
+  var lastError = '';
+
+  // The notice in place of the window; parts are strings, or {code: text}
+  // for a command to type.
+  function say(parts, offerAgain) {
+    noticeText.textContent = '';
+    [].concat(parts).forEach(function(part) {
+      if (typeof part === 'string') {
+        noticeText.appendChild(document.createTextNode(part));
+      } else {
+        var code = document.createElement('code');
+        code.textContent = part.code;
+        noticeText.appendChild(code);
+      }
+    });
+    again.hidden = !offerAgain;
+    notice.hidden = false;
+    if (offerAgain) again.focus({preventScroll: true});
+  }
+
+  // What keeps the game from starting before it is loaded: said on the
+  // page and once on the console.
+  function cannotStart(reason, parts) {
+    document.body.dataset.startFailure = reason;
+    keys.hidden = true;
+    say(parts, false);
+    console.error(parts.map(function(p) { return p.code || p; }).join(''));
+  }
+
+  function hasWebGL() {
+    try {
+      return !!document.createElement('canvas').getContext('webgl');
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // ---- Fitting the window to the screen ----------------------------------
+
+  // The scale the desktop is shown at, in CSS pixels a window pixel: as
+  // large as fits the viewport beside or above the keys, but never more
+  // than 1, the size a desktop window has. Then, where that is at least one
+  // device pixel a window pixel, the largest whole number of device pixels
+  // that fits: each window pixel is drawn as a square of whole device
+  // pixels, its lines and letters as sharp as on the desktop, instead of
+  // resampled to a fraction. At one device pixel a CSS pixel this is 1, the
+  // desktop's own picture.
+  function sharpScale(fitting, ratio) {
+    var devicePixels = Math.floor(Math.min(fitting, 1) * ratio + 1e-9);
+    return devicePixels >= 1 ? devicePixels / ratio : fitting;
+  }
+
+  // The keys' size laid out in a row or in a column.
+  function keysSize(direction) {
+    root.style.setProperty('--keys-direction', direction);
+    return {width: keys.offsetWidth, height: keys.offsetHeight};
+  }
+
+  function fit() {
+    var ratio = window.devicePixelRatio || 1;
+    var width = root.clientWidth - 2 * MARGIN, height = root.clientHeight - 2 * MARGIN;
+    var row = keysSize('row'), column = keysSize('column');
+    var beside = Math.min((width - GAP - column.width) / DESKTOP, height / DESKTOP);
+    var below = Math.min(width / DESKTOP, (height - GAP - row.height) / DESKTOP);
+    var side = beside >= below;
+    var scale = sharpScale(Math.max(beside, below, 0.05), ratio);
+    var size = DESKTOP * scale, k = side ? column : row;
+    var groupWidth = side ? size + GAP + k.width : Math.max(size, k.width);
+    var groupHeight = side ? Math.max(size, k.height) : size + GAP + k.height;
+    // On whole device pixels, as every edge of the window inside is then.
+    var snap = function(v) { return Math.round(Math.max(v, 0) * ratio) / ratio; };
+    var left = snap(MARGIN + (width - groupWidth) / 2);
+    var top = snap(MARGIN + (height - groupHeight) / 2);
+    var set = function(name, value) { root.style.setProperty(name, value); };
+    set('--scale', String(scale));
+    set('--desktop-left', left + 'px');
+    set('--desktop-top', top + 'px');
+    set('--keys-direction', side ? 'column' : 'row');
+    set('--keys-left', snap(side ? left + size + GAP : left + (size - k.width) / 2) + 'px');
+    set('--keys-top', snap(side ? top + (size - k.height) / 2 : top + size + GAP) + 'px');
+    desktop.classList.toggle('resampled', scale * ratio < 1);
+    watchPixelRatio(ratio);
+  }
+
+  // A window moved to a screen of another pixel ratio (or the page zoomed)
+  // is fitted again, as on resize and rotation.
+  var ratioQuery = null;
+  function watchPixelRatio(ratio) {
+    if (ratioQuery) ratioQuery.removeEventListener('change', fit);
+    ratioQuery = window.matchMedia('(resolution: ' + ratio + 'dppx)');
+    ratioQuery.addEventListener('change', fit);
+  }
+
+  // ---- The window, the keys and the status line ----------------------------
+
+  // While the game's window is on the page, its canvas is described and
+  // the keys are there to press.
+  function windowsChanged() {
+    var canvas = desktop.querySelector('canvas.win32-client');
+    if (canvas && !canvas.hasAttribute('aria-describedby')) {
+      canvas.setAttribute('aria-label', "Brimblewick's board");
+      canvas.setAttribute('aria-describedby', 'board-description status-line');
+    }
+    for (var id in KEYS) $(id).disabled = !canvas;
+  }
+
+  function pressKey(event) {
+    if (Module.win32PressKey) Module.win32PressKey(KEYS[event.currentTarget.id]);
+  }
+
+  // ---- Start ---------------------------------------------------------------
+
+  function start() {
+    again.addEventListener('click', function() { location.reload(); });
+    for (var id in KEYS) $(id).addEventListener('click', pressKey);
+    keys.hidden = false;
+    new MutationObserver(windowsChanged).observe(desktop, {childList: true});
+    windowsChanged();
+    fit();
+    window.addEventListener('resize', fit);
+    window.addEventListener('orientationchange', fit);
+
+    if (location.protocol === 'file:') {
+      cannotStart('file', ['Brimblewick cannot start from a file on the disk: the browser ' +
+                           'loads no WebAssembly from a file: address. Serve its folder over ' +
+                           'HTTP instead, for instance with ', {code: 'python3 -m http.server'},
+                           ' run in that folder, and open http://localhost:8000/.']);
+      return;
+    }
+    if (typeof WebAssembly !== 'object') {
+      cannotStart('webassembly', ['Brimblewick runs on WebAssembly, which this browser does ' +
+                                  'not offer or has turned off, so the game cannot start.']);
+      return;
+    }
+    // Installable: the manifest, linked here rather than in the page, where
+    // a page opened from the disk would fetch it and be refused.
+    var manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'brimblewick.webmanifest';
+    document.head.appendChild(manifest);
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('service-worker.js').catch(function(error) {
+        console.warn('Brimblewick cannot be kept for offline play: ' + error.message);
+      });
+    }
+
+    Module = {
+      // The game's standard output and error, a line at a time.
+      print: function(line) { console.log(line); },
+      printErr: function(line) { lastError = line; console.error(line); },
+      preRun: [function() { notice.hidden = true; }],
+      // The text each frame draws (the GL subset's glutBitmapCharacter):
+      // the status line.
+      onFrameText: function(text) { statusLine.textContent = text; },
+      onExit: function(status) {
+        document.body.dataset.exitStatus = String(status);
+        if (status === 0)
+          say('The game is over.', true);
+        else if (!hasWebGL())
+          say('Brimblewick draws with WebGL, which this browser does not offer or has ' +
+              'turned off, so the game cannot start.', true);
+        else
+          say('Brimblewick could not start' + (lastError ? ': ' + lastError : '.'), true);
+      },
+      onAbort: function(what) {
+        document.body.dataset.exitStatus = 'abort';
+        say('Brimblewick stopped with an internal error (' + what + ').', true);
+      },
+    };
+    var script = document.createElement('script');
+    script.src = 'brimblewick.js';
+    document.body.appendChild(script);
+  }
+
+  start();
+})();

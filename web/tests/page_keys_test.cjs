@@ -1,0 +1,122 @@
+// The game's page with the keyboard and its on-screen keys, over the probe
+// window (web_dom_input_probe served as the page's program), which prints
+// every message it gets: the on-screen Reset and Quit send the very
+// messages R and Q send; Tab goes from the close box to Reset and Quit with
+// a focus that shows, and reaches no window; Enter and Space press the
+// focused control and nothing else, while the other keys still reach the
+// window; and once the window has closed, "Play again" has the focus.
+//
+//   node page_keys_test.cjs WEB_BUILD
+//
+// WEB_BUILD holds index.html and its files, and tests/ the probe.
+'use strict';
+const path = require('path');
+const {serve, launch, openPage, exitStatus} = require('./browser.cjs');
+const {usage, verdict, runCommand} = require('./command.cjs');
+const {down, up, char, CLOSED, frames, probeReady, playCases} = require('./probe_messages.cjs');
+
+const Q = [0x51, 0x10], R = [0x52, 0x13], ESCAPE = [0x1B, 0x01];
+const PRESS_R = [down(...R), char(0x72, R[1]), up(...R)];
+const PRESS_Q = [down(...Q), char(0x71, Q[1]), up(...Q)];
+
+// What has the focus: its id, class or tag, and whether its focus shows.
+function focused(page) {
+  return page.evaluate(() => {
+    const e = document.activeElement;
+    const style = getComputedStyle(e);
+    return {
+      name: e.id || e.className || e.tagName.toLowerCase(),
+      shows: e.matches(':focus-visible') && style.outlineStyle !== 'none' &&
+             parseFloat(style.outlineWidth) > 0,
+    };
+  });
+}
+
+// A check that the focus is on `name`, showing.
+const focusOn = (name) => async (page) => {
+  const f = await focused(page);
+  return f.name === name && f.shows ? '' : 'the focus is on ' + f.name +
+         (f.shows ? '' : ', not showing') + ', not on ' + name;
+};
+
+const click = (selector) => (p) => p.click(selector);
+const press = (key) => (p) => p.keyboard.press(key);
+
+const cases = [
+  {what: 'Tab: the close box first, with its focus showing, and nothing for the window',
+   send: press('Tab'), expect: [], check: focusOn('win32-close')},
+  {what: 'Tab: then Reset', send: press('Tab'), expect: [], check: focusOn('key-reset')},
+  {what: 'Enter on Reset is R', send: press('Enter'), expect: PRESS_R},
+  {what: 'Space on Reset is R', send: press('Space'), expect: PRESS_R},
+  {what: 'Tab: then Quit', send: press('Tab'), expect: [], check: focusOn('key-quit')},
+  {what: 'the game\'s keys still reach the window with Quit focused',
+   send: async (p) => {
+     await p.keyboard.press('KeyR');
+     await p.keyboard.press('Escape');
+   },
+   expect: [...PRESS_R, down(...ESCAPE), char(0x1B, ESCAPE[1]), up(...ESCAPE)]},
+  {what: 'R', send: press('KeyR'), expect: PRESS_R},
+  {what: 'the on-screen Reset sends what R does', send: click('#key-reset'), expect: PRESS_R},
+  {what: 'Q', send: press('KeyQ'), expect: PRESS_Q},
+  {what: 'the on-screen Quit sends what Q does', send: click('#key-quit'), expect: PRESS_Q},
+  {what: 'a click on the client area gives the keyboard back to the window',
+   send: async (p, s) => {
+     await p.mouse.click(s.x + 100, s.y + 440);
+     await p.keyboard.press('Space');
+   },
+   expect: ['WM_LBUTTONDOWN 0x1 0x1b80064', 'WM_USER 0x1 0x0', 'WM_LBUTTONUP 0x0 0x1b80064',
+            down(0x20, 0x39), char(0x20, 0x39), up(0x20, 0x39)]},
+  {what: 'Shift+Tab from the client area: the close box',
+   send: async (p) => {
+     await p.keyboard.down('Shift');
+     await p.keyboard.press('Tab');
+     await p.keyboard.up('Shift');
+   },
+   // The window sees Shift, which Tab leaves to the page.
+   expect: [down(0x10, 0x2A), up(0x10, 0x2A)], check: focusOn('win32-close')},
+  {what: 'Enter on the close box closes the window', send: press('Enter'), expect: CLOSED},
+];
+
+async function main() {
+  const [webBuild] = process.argv.slice(2);
+  if (!webBuild) return usage('node page_keys_test.cjs WEB_BUILD');
+  // The page, with the probe in the game's place.
+  const probe = path.join(webBuild, 'tests', 'web_dom_input_probe');
+  const server = await serve(webBuild, {
+    files: {'/brimblewick.js': probe + '.js', '/web_dom_input_probe.wasm': probe + '.wasm'},
+  });
+  const browser = await launch();
+  let failures = 0;
+  try {
+    const lines = [];
+    const page = await openPage(browser, lines, false);
+    // The service worker would keep the probe as the game.
+    await page.setBypassServiceWorker(true);
+    await page.goto(server.url + 'index.html');
+    const canvas = await page.waitForSelector('canvas.win32-client', {timeout: 30000});
+    const box = await canvas.boundingBox();
+    await probeReady(lines);
+    await frames(page, 3);
+    failures += await playCases(page, lines, cases, box);
+
+    const status = await exitStatus(page, 10000);
+    const after = await focused(page);
+    if (status !== '7' || after.name !== 'again') {
+      console.error('FAIL: the probe ended with ' + status + ' (not its quit code 7) and the ' +
+                    'focus is on ' + after.name + ', not on "Play again"');
+      ++failures;
+    } else {
+      console.log('ok: once the window has closed, "Play again" has the focus');
+    }
+    for (const l of lines.filter((l) => l.type === 'error' || l.type === 'pageerror')) {
+      console.error('FAIL: the page reported: ' + l.text);
+      ++failures;
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  return verdict(failures);
+}
+
+runCommand(main);

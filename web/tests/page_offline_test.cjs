@@ -1,0 +1,139 @@
+// The game's page installed and offline, served from a copy of the build
+// on 127.0.0.1: the browser finds its manifest installable (name, the 192
+// and 512 pixel icons, standalone display); after one visit the page
+// reloads and plays with the server gone; and a rebuilt page (a changed
+// file, its service worker made again as the build makes it) replaces the
+// one kept: its cache replaces the old one on the next visit, and the
+// visit after shows and plays it, online and off.
+//
+//   node page_offline_test.cjs WEB_BUILD CMAKE SERVICE_WORKER_SCRIPT
+//
+// WEB_BUILD holds the page; CMAKE runs SERVICE_WORKER_SCRIPT
+// (web/shell/service_worker.cmake) to make the rebuilt page's worker.
+'use strict';
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {serve, launch, openPage, frames} = require('./browser.cjs');
+const {usage, verdict, checks, runCommand} = require('./command.cjs');
+
+const {check, failed} = checks();
+
+// The page's files as its service worker lists them.
+function pageFiles(folder) {
+  const worker = fs.readFileSync(path.join(folder, 'service-worker.js'), 'utf8');
+  return Object.keys(JSON.parse(/var FILES = (\{[^}]*\});/.exec(worker)[1]));
+}
+
+const cacheName = (folder) => /var CACHE = '([^']+)'/.exec(
+    fs.readFileSync(path.join(folder, 'service-worker.js'), 'utf8'))[1];
+
+// Loads the page (a reload when it is open) and plays square F: whether
+// the game wrote its number, and the page's build mark.
+async function loadAndPlay(page, lines, url) {
+  const from = lines.length;
+  await page.goto(url, {timeout: 30000});
+  const canvas = await page.waitForSelector('canvas.win32-client', {timeout: 30000})
+      .catch(() => null);
+  if (!canvas) return {played: false, mark: null};
+  const box = await canvas.boundingBox();
+  await frames(page, 3);
+  await page.mouse.click(box.x + 185, box.y + 163);
+  for (let i = 0; i < 20 && !lines.slice(from).some((l) => l.text === '5'); ++i)
+    await frames(page, 1);
+  return {
+    played: lines.slice(from).some((l) => l.type === 'log' && l.text === '5'),
+    mark: await page.evaluate(() => document.documentElement.dataset.rebuilt || null),
+  };
+}
+
+// The cache names the page's origin holds, once the worker of `name` is
+// active and its cache the only one (or after 30 s).
+async function cachesOnceActive(page, name) {
+  await page.waitForFunction(async (name) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    if (!registration || !registration.active) return false;
+    const names = await caches.keys();
+    return names.length === 1 && names[0] === name && navigator.serviceWorker.controller !== null;
+  }, {timeout: 30000, polling: 100}, name).catch(() => {});
+  return page.evaluate(() => caches.keys());
+}
+
+async function main() {
+  const [webBuild, cmake, workerScript] = process.argv.slice(2);
+  if (!workerScript)
+    return usage('node page_offline_test.cjs WEB_BUILD CMAKE SERVICE_WORKER_SCRIPT');
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'brimblewick-site-'));
+  const files = pageFiles(webBuild);
+  for (const name of [...files, 'service-worker.js'])
+    fs.copyFileSync(path.join(webBuild, name), path.join(site, name));
+  const firstCache = cacheName(site);
+
+  let server = await serve(site);
+  const url = server.url + 'index.html';
+  const browser = await launch();
+  try {
+    const lines = [];
+    const page = await openPage(browser, lines, false);
+    const first = await loadAndPlay(page, lines, url);
+    check(first.played, 'the page plays');
+
+    const cdp = await page.createCDPSession();
+    const manifest = await cdp.send('Page.getAppManifest');
+    const parsed = JSON.parse(manifest.data || '{}');
+    const icons = (parsed.icons || []).map((i) => i.sizes + ' ' + i.type);
+    check(manifest.errors.length === 0 && parsed.name === 'Brimblewick' &&
+          parsed.display === 'standalone' && icons.includes('192x192 image/png') &&
+          icons.includes('512x512 image/png'),
+          'its manifest: ' + JSON.stringify({errors: manifest.errors, name: parsed.name,
+                                             display: parsed.display, icons}));
+    for (const size of [192, 512]) {
+      const png = fs.readFileSync(path.join(site, 'brimblewick-' + size + '.png'));
+      check(png.readUInt32BE(16) === size && png.readUInt32BE(20) === size,
+            'brimblewick-' + size + '.png is ' + png.readUInt32BE(16) + ' x ' +
+            png.readUInt32BE(20));
+    }
+    const kept = await cachesOnceActive(page, firstCache);
+    check(JSON.stringify(kept) === JSON.stringify([firstCache]),
+          'the service worker keeps the page in the cache of its build: ' + JSON.stringify(kept));
+
+    // The server gone: the page reloads from the cache and plays.
+    const port = server.port;
+    await server.close();
+    const offline = await loadAndPlay(page, lines, url);
+    check(offline.played, 'with the server gone, the page reloads and plays');
+
+    // A rebuilt page on the same server, its worker made as the build makes it.
+    const index = path.join(site, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+                                .replace('<html lang="en">', '<html lang="en" data-rebuilt="yes">'));
+    execFileSync(cmake, ['-DFOLDER=' + site,
+                         '-DTEMPLATE=' + path.join(path.dirname(workerScript), 'service-worker.js.in'),
+                         '-DFILES=' + files.join(';'), '-P', workerScript]);
+    const secondCache = cacheName(site);
+    check(secondCache !== firstCache, 'the rebuilt page\'s cache has another name: ' + secondCache);
+    server = await serve(site, {port});
+    const next = await loadAndPlay(page, lines, url);
+    const replaced = await cachesOnceActive(page, secondCache);
+    check(next.played && JSON.stringify(replaced) === JSON.stringify([secondCache]),
+          'on the next visit the rebuilt page\'s cache replaces the old one: ' +
+          JSON.stringify(replaced));
+    const after = await loadAndPlay(page, lines, url);
+    check(after.played && after.mark === 'yes', 'the visit after shows the rebuilt page and plays');
+    await server.close();
+    server = null;
+    const offlineAgain = await loadAndPlay(page, lines, url);
+    check(offlineAgain.played && offlineAgain.mark === 'yes',
+          'and so it does with the server gone');
+    const errors = lines.filter((l) => l.type === 'error' || l.type === 'pageerror');
+    check(errors.length === 0, 'no errors on the page: ' + JSON.stringify(errors));
+  } finally {
+    await browser.close();
+    if (server) await server.close();
+    fs.rmSync(site, {recursive: true});
+  }
+  return verdict(failed());
+}
+
+runCommand(main);
