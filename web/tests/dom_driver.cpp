@@ -1,6 +1,6 @@
-// The layer tables' driver in the browser: DOM events dispatched at the
-// page's elements under the given client pixels, as a user's pointer and
-// keyboard reach them. The tables keep one window open at a time; its
+// The layer tables' driver in the browser: DOM events (pointer and key
+// events) dispatched at the page's elements under the given client pixels,
+// as a user's mouse and keyboard reach them. The tables keep one window open at a time; its
 // canvas is the page's one client area.
 #include "layer_driver.h"
 
@@ -21,9 +21,10 @@ EM_JS(void, dom_driver_install, (void), {
         var bit = [0, 1, 4, 2][button];
         var held = pressed ? Module.domDriverButtons | bit : Module.domDriverButtons & ~bit;
         Module.domDriverButtons = held;
-        target.dispatchEvent(new MouseEvent(pressed ? 'mousedown' : 'mouseup', {
+        target.dispatchEvent(new PointerEvent(pressed ? 'pointerdown' : 'pointerup', {
             bubbles: true, cancelable: true, view: window, clientX: clientX, clientY: clientY,
-            button: button - 1, buttons: held}));
+            button: button - 1, buttons: held, pointerId: 1, pointerType: 'mouse',
+            isPrimary: true}));
     };
 });
 
