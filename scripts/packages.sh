@@ -13,12 +13,13 @@ BUILD_PACKAGES=(
     librsvg2-bin
 )
 
-# Running the tests: a virtual X server with XTest input, GoogleTest, Google
+# Running the tests: a virtual X server with XTest input, xauth for its
+# cookie and xprop (x11-utils) to knock on it without one, GoogleTest, Google
 # Benchmark (so that the benchmarks build with the tests), the tools the
 # packaging and terminal tests drive, and shellcheck for the scripts.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev
-    xvfb libxtst-dev libxdamage-dev
+    xvfb xauth x11-utils libxtst-dev libxdamage-dev
     tmux
     desktop-file-utils file
     libbenchmark-dev
