@@ -102,7 +102,15 @@ apt_get_waiting_for_locks() {
         status=0
         "$@" -o DPkg::Lock::Timeout=$((told ? deadline - SECONDS : 0)) 2>"$errors" || status=$?
         lock=$(sed -n 's/.*Could not get lock \(\/[^ ]*[^ .]\).*/\1/p' "$errors" | head -n 1)
-        if [ "$status" -eq 0 ] || [ -z "$lock" ]; then
+        # What apt-get says on standard error while it succeeds (debconf's
+        # notice that apt-utils is missing, warnings) is chatter: it goes to
+        # standard output with the rest of apt's, an error's to standard error.
+        if [ "$status" -eq 0 ]; then
+            cat "$errors"
+            rm -f "$errors"
+            return 0
+        fi
+        if [ -z "$lock" ]; then
             cat "$errors" >&2
             rm -f "$errors"
             return "$status"
