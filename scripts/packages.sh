@@ -16,12 +16,13 @@ BUILD_PACKAGES=(
 # Running the tests: a virtual X server with XTest input, xauth for its
 # cookie and xprop (x11-utils) to knock on it without one, GoogleTest, Google
 # Benchmark (so that the benchmarks build with the tests), the tools the
-# packaging and terminal tests drive, and shellcheck for the scripts.
+# packaging and terminal tests drive, dpkg-dev, whose dpkg-source makes the
+# cache test's source package, and shellcheck for the scripts.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev
     xvfb xauth x11-utils libxtst-dev libxdamage-dev
     tmux
-    desktop-file-utils file
+    desktop-file-utils file dpkg-dev
     libbenchmark-dev
     shellcheck
 )
