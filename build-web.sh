@@ -10,15 +10,15 @@
 # brimblewick.js and brimblewick.wasm, the web app manifest and icons, and
 # the service worker that keeps them for offline play. Installs
 # Emscripten when it is missing; freeglut's Debian source package (for its
-# 9 x 15 font) is fetched once into ${XDG_CACHE_HOME:-~/.cache}/brimblewick,
-# as the Windows build does. The CMake build tree is build/web, or
+# 9 x 15 font) is fetched into ${XDG_CACHE_HOME:-~/.cache}/brimblewick, as
+# the Windows build does, and checked against its .dsc. The CMake build tree is build/web, or
 # build/web-test with BRIMBLEWICK_WEB_TESTING=ON, which also configures the
 # browser's test programs (./test.sh web builds them there).
 set -euo pipefail
 shopt -s inherit_errexit
 BRIMBLEWICK_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$BRIMBLEWICK_ROOT/scripts/packages.sh"
-source "$BRIMBLEWICK_ROOT/scripts/windows-glut.sh"
+source "$BRIMBLEWICK_ROOT/scripts/freeglut.sh"
 source "$BRIMBLEWICK_ROOT/scripts/web-toolchain.sh"
 
 if [ $# -gt 1 ]; then
@@ -29,10 +29,11 @@ output=$(realpath -m "${1:-$BRIMBLEWICK_ROOT/build-web}")
 
 ensure_packages "${WEB_BUILD_PACKAGES[@]}"
 
-# One fetch at a time fills the cache.
-lock_windows_cache
-glut=$(glut_source)
-exec 9>&-
+# One fetch at a time fills the cache; the page is built only from the
+# source its .dsc unpacks to.
+lock_cache
+glut=$(glut_release_source)
+unlock_cache
 
 # One tree for each configuration, so that neither undoes the other's.
 testing=${BRIMBLEWICK_WEB_TESTING:-OFF}

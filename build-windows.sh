@@ -11,7 +11,9 @@
 # and ...-x86_64.zip, each with the program stripped, a README.txt and the
 # licences. Installs the
 # mingw-w64 compilers when they are missing; freeglut's Debian source package
-# is fetched and cross-built once, into ${XDG_CACHE_HOME:-~/.cache}/brimblewick.
+# is fetched and cross-built into ${XDG_CACHE_HOME:-~/.cache}/brimblewick, and
+# again whenever apt offers a newer one or the cached files have changed; a
+# cached source that is not what its .dsc unpacks to is refused.
 #
 # The build is reproducible: the same sources give the same bytes. Times
 # written into the ZIPs and the stripped programs are SOURCE_DATE_EPOCH,
@@ -20,7 +22,7 @@ set -euo pipefail
 shopt -s inherit_errexit
 BRIMBLEWICK_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$BRIMBLEWICK_ROOT/scripts/packages.sh"
-source "$BRIMBLEWICK_ROOT/scripts/windows-glut.sh"
+source "$BRIMBLEWICK_ROOT/scripts/freeglut.sh"
 
 if [ $# -gt 1 ]; then
     echo "usage: $0 [OUTPUT_DIR]" >&2
@@ -36,14 +38,15 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ] &&
 fi
 
 # One build at a time fills the cache.
-lock_windows_cache
+lock_cache
 
 # make_zip FOLDER: the release ZIP of the build in FOLDER, made there.
 make_zip() {
     cd "$1" && cpack -G ZIP
 }
 
-glut_source=$(glut_source)
+# A release is built only from the source its .dsc unpacks to.
+glut_source=$(glut_release_source)
 zips=()
 for arch in i686 x86_64; do
     echo "=== brimblewick.exe for $arch ==="

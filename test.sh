@@ -7,8 +7,11 @@
 # one line (stage, what it does, result, time) and its output goes to the
 # log file whose path is printed first. A failing step shows the last lines
 # of its output and ends its stage; the next stage still runs, and the run
-# ends with a summary of the stages and a failure status. -v prints every
-# step's output as it comes instead, and keeps no log.
+# ends with a summary of the stages, with the tests each ran, passed, failed
+# and skipped (a stage that ran none fails), and a last line of the totals,
+# "N passed, N failed, N skipped"; its status is a failure when anything
+# failed. -v prints every step's output as it comes instead, and keeps no
+# log.
 #
 # Stages:
 #   core       shellcheck on every shell script, then the optimised build and
@@ -43,7 +46,8 @@
 # build with the browser's tests) and build/web-linux.
 set -euo pipefail
 shopt -s inherit_errexit
-cd "$(dirname "$0")"
+cd "$(dirname "${BASH_SOURCE[0]}")"
+# shellcheck disable=SC2034 # read by the scripts sourced here
 BRIMBLEWICK_ROOT=$PWD
 source scripts/packages.sh
 source scripts/logged.sh
@@ -86,7 +90,7 @@ stage_core() {
     step "build the game, its tests and benchmarks" \
         cmake --build "$test_build" --parallel "$jobs"
     step "run the tests (ctest)" \
-        ctest --test-dir "$test_build" --output-on-failure --no-tests=error --parallel "$jobs"
+        run_ctest --test-dir "$test_build" --output-on-failure --no-tests=error --parallel "$jobs"
 }
 
 stage_sanitize() {
@@ -95,7 +99,7 @@ stage_sanitize() {
         -DCMAKE_BUILD_TYPE=Debug
     step "build it" cmake --build build/sanitize --parallel "$jobs"
     step "run the tests that need no display" \
-        ctest --test-dir build/sanitize --output-on-failure --no-tests=error --parallel "$jobs" \
+        run_ctest --test-dir build/sanitize --output-on-failure --no-tests=error --parallel "$jobs" \
         --label-regex '^unit$'
 }
 
@@ -123,8 +127,8 @@ stage_package() {
     step "configure the test build ($test_build)" configure_test_build
     step "build the check of the installed game" \
         cmake --build "$test_build" --parallel "$jobs" --target installed_game_test
-    step "check the package" check_package
-    step "build it from two clean clones, compare" check_reproducible_package
+    step "check the package" shell_test check_package
+    step "build it from two clean clones, compare" shell_test check_reproducible_package
 }
 
 # The Linux build of the windows stage, told where each .exe is and which
@@ -151,7 +155,7 @@ stage_windows() {
         cmake --build build-windows/linux --parallel "$jobs" \
         --target brimblewick game_e2e_test platform_comparison_test
     step "run the Windows tests under Wine" \
-        ctest --test-dir build-windows/linux --output-on-failure --no-tests=error \
+        run_ctest --test-dir build-windows/linux --output-on-failure --no-tests=error \
         --parallel "$jobs" --label-regex '^windows$'
 }
 
@@ -180,7 +184,7 @@ stage_web() {
     step "build the Linux game and the play recorder" \
         cmake --build "$web_linux_build" --parallel "$jobs" --target brimblewick web_play_recorder
     step "run the browser tests in headless Chromium" \
-        ctest --test-dir "$web_linux_build" --output-on-failure --no-tests=error --parallel "$jobs" \
+        run_ctest --test-dir "$web_linux_build" --output-on-failure --no-tests=error --parallel "$jobs" \
         --label-regex '^web$'
 }
 
@@ -226,9 +230,51 @@ duration() {
 step_line() { printf '%-9s %-58s %-7s %s\n' "$1" "$2" "$3" "$4"; }
 
 stage=
-declare -A stage_result stage_seconds
-failed_step=$(mktemp)
-trap 'rm -f "$failed_step"' EXIT
+declare -A stage_result stage_seconds stage_tests
+failed_step=
+# The tests counted, a line "STAGE PASSED FAILED SKIPPED" for each step
+# that ran any, and the JUnit reports they are counted from.
+test_counts=
+reports=
+
+# count_tests PASSED FAILED SKIPPED: adds to the current stage's counts.
+count_tests() {
+    echo "$stage $1 $2 $3" >>"$test_counts"
+}
+
+# run_ctest ARG...: ctest with its JUnit report, whose tests are counted:
+# a case that ran and passed, that failed (a timeout, or a program that
+# could not be started, too), or that was skipped (SKIP_RETURN_CODE,
+# SKIP_REGULAR_EXPRESSION) or disabled. Returns ctest's status.
+run_ctest() {
+    local report status=0
+    report=$(mktemp "$reports/ctest.XXXXXX")
+    ctest --output-junit "$report" "$@" || status=$?
+    # A report is left even when ctest fails; none when it found no tests.
+    if [ -s "$report" ]; then
+        local counts
+        counts=$(awk '
+            /<testcase / { match($0, /status="[a-z]*"/); state = substr($0, RSTART + 8, RLENGTH - 9) }
+            /<testcase / && state == "run" { passed++ }
+            /<testcase / && state == "fail" { failed++ }
+            /<testcase / && state == "disabled" { skipped++ }
+            /<testcase / && state == "notrun" { notrun = 1; next }
+            notrun && /<skipped message="SKIP_/ { skipped++; notrun = 0 }
+            notrun && /<\/testcase>/ { failed++; notrun = 0 }
+            END { print passed + 0, failed + 0, skipped + 0 }' "$report")
+        echo "$stage $counts" >>"$test_counts"
+    fi
+    return "$status"
+}
+
+# shell_test COMMAND [ARG...]: runs a test script (or a function that
+# runs one), counted as one test that passed or failed.
+shell_test() {
+    local status=0
+    "$@" || status=$?
+    if [ "$status" -eq 0 ]; then count_tests 1 0 0; else count_tests 0 1 0; fi
+    return "$status"
+}
 
 # step WHAT COMMAND [ARG...]: one step of the current stage, which runs in a
 # subshell of its own (run_stage). Its line is printed when it ends; a
@@ -267,8 +313,9 @@ step() {
     exit "$status"
 }
 
-# run_stage NAME FUNCTION: runs the steps of a stage and records its result
-# and time; stage_status is the status of its failed step, or 0.
+# run_stage NAME FUNCTION: runs the steps of a stage and records its result,
+# its tests' counts and its time; stage_status is the status of its failed
+# step, or 0. A stage whose steps all passed but ran no test fails.
 # NOTE: not to be called under a condition (if, &&, ||): bash would ignore
 # errexit in every step the stage runs.
 run_stage() {
@@ -280,6 +327,13 @@ run_stage() {
     stage_status=$?
     set -e
     stage_seconds[$1]=$((SECONDS - start))
+    stage_tests[$1]=$(awk -v stage="$1" '$1 == stage { p += $2; f += $3; s += $4 }
+        END { print p + 0, f + 0, s + 0 }' "$test_counts")
+    if [ "$stage_status" -eq 0 ] && [ "$1" != setup ] && [ "${stage_tests[$1]}" = "0 0 0" ]; then
+        echo "$1: the stage ran no test" >&2
+        echo "it ran no test" >"$failed_step"
+        stage_status=1
+    fi
     if [ "$stage_status" -eq 0 ]; then
         stage_result[$1]=passed
     else
@@ -287,63 +341,88 @@ run_stage() {
     fi
 }
 
+# The summary of the stages, and a last line with the tests of them all.
 summary() {
-    local name names=("${stages[@]}")
+    local name names=("${stages[@]}") passed failed skipped
+    local total_passed=0 total_failed=0 total_skipped=0
     [ "${stage_result[setup]:-}" = passed ] || names=(setup "${names[@]}")
     echo
     echo "Summary:"
-    printf '  %-9s %-50s %s\n' stage result time
+    printf '  %-9s %-44s %6s %6s %7s  %s\n' stage result passed failed skipped time
     for name in "${names[@]}"; do
-        if [ -n "${stage_result[$name]:-}" ]; then
-            printf '  %-9s %-50s %s\n' "$name" "${stage_result[$name]}" \
-                "$(duration "${stage_seconds[$name]:-0}")"
-        else
+        if [ -z "${stage_result[$name]:-}" ]; then
             printf '  %-9s %s\n' "$name" "not run"
+            continue
         fi
+        read -r passed failed skipped <<<"${stage_tests[$name]}"
+        if [ "$name" = setup ]; then
+            printf '  %-9s %-44s %6s %6s %7s  %s\n' "$name" "${stage_result[$name]}" - - - \
+                "$(duration "${stage_seconds[$name]:-0}")"
+            continue
+        fi
+        printf '  %-9s %-44s %6d %6d %7d  %s\n' "$name" "${stage_result[$name]}" \
+            "$passed" "$failed" "$skipped" "$(duration "${stage_seconds[$name]:-0}")"
+        total_passed=$((total_passed + passed))
+        total_failed=$((total_failed + failed))
+        total_skipped=$((total_skipped + skipped))
     done
     [ -z "$log" ] || echo "The whole log: $log"
+    echo "$total_passed passed, $total_failed failed, $total_skipped skipped"
 }
 
-if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
-    sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"
-    exit 0
-fi
-
-all_stages=(core sanitize package windows web)
-stages=()
-for argument in "$@"; do
-    case "$argument" in
-    -v | --verbose) verbose=1 ;;
-    *)
-        if ! declare -F "stage_$argument" >/dev/null; then
-            echo "Unknown stage '$argument'; the stages are: ${all_stages[*]}" >&2
-            exit 2
-        fi
-        stages+=("$argument")
-        ;;
-    esac
-done
-[ ${#stages[@]} -gt 0 ] || stages=("${all_stages[@]}")
-
-if [ "$verbose" = 0 ]; then
-    mkdir -p build
-    log=$PWD/build/test.log
-    : >"$log"
-    echo "The whole log: $log"
-fi
 stage_setup() {
     step "install the Debian packages for building and testing" \
         install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 }
-# The first failure's status is the run's.
-status=0
-run_stage setup stage_setup
-status=$stage_status
-if [ "$status" -eq 0 ]; then
-    for name in "${stages[@]}"; do
-        run_stage "$name" "stage_$name"
-        [ "$status" -ne 0 ] || status=$stage_status
+
+all_stages=(core sanitize package windows web)
+
+main() {
+    if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+        sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"
+        exit 0
+    fi
+
+    stages=()
+    for argument in "$@"; do
+        case "$argument" in
+        -v | --verbose) verbose=1 ;;
+        *)
+            if ! declare -F "stage_$argument" >/dev/null; then
+                echo "Unknown stage '$argument'; the stages are: ${all_stages[*]}" >&2
+                exit 2
+            fi
+            stages+=("$argument")
+            ;;
+        esac
     done
+    [ ${#stages[@]} -gt 0 ] || stages=("${all_stages[@]}")
+
+    if [ "$verbose" = 0 ]; then
+        mkdir -p build
+        log=$PWD/build/test.log
+        : >"$log"
+        echo "The whole log: $log"
+    fi
+    failed_step=$(mktemp)
+    test_counts=$(mktemp)
+    reports=$(mktemp -d)
+    trap 'rm -rf "$failed_step" "$test_counts" "$reports"' EXIT
+    # The first failure's status is the run's.
+    status=0
+    run_stage setup stage_setup
+    status=$stage_status
+    if [ "$status" -eq 0 ]; then
+        for name in "${stages[@]}"; do
+            run_stage "$name" "stage_$name"
+            [ "$status" -ne 0 ] || status=$stage_status
+        done
+    fi
+    summary
+    exit "$status"
+}
+
+# Sourced (by the test of this report), it only defines the functions.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    main "$@"
 fi
-summary
-exit "$status"

@@ -13,14 +13,16 @@ BUILD_PACKAGES=(
     librsvg2-bin
 )
 
-# Running the tests: a virtual X server with XTest input, GoogleTest, Google
+# Running the tests: a virtual X server with XTest input, xauth for its
+# cookie and xprop (x11-utils) to knock on it without one, GoogleTest, Google
 # Benchmark (so that the benchmarks build with the tests), the tools the
-# packaging and terminal tests drive, and shellcheck for the scripts.
+# packaging and terminal tests drive, dpkg-dev, whose dpkg-source makes the
+# cache test's source package, and shellcheck for the scripts.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev
-    xvfb libxtst-dev libxdamage-dev
+    xvfb xauth x11-utils libxtst-dev libxdamage-dev
     tmux
-    desktop-file-utils file
+    desktop-file-utils file dpkg-dev
     libbenchmark-dev
     shellcheck
 )
@@ -103,7 +105,15 @@ apt_get_waiting_for_locks() {
         status=0
         "$@" -o DPkg::Lock::Timeout=$((told ? deadline - SECONDS : 0)) 2>"$errors" || status=$?
         lock=$(sed -n 's/.*Could not get lock \(\/[^ ]*[^ .]\).*/\1/p' "$errors" | head -n 1)
-        if [ "$status" -eq 0 ] || [ -z "$lock" ]; then
+        # What apt-get says on standard error while it succeeds (debconf's
+        # notice that apt-utils is missing, warnings) is chatter: it goes to
+        # standard output with the rest of apt's, an error's to standard error.
+        if [ "$status" -eq 0 ]; then
+            cat "$errors"
+            rm -f "$errors"
+            return 0
+        fi
+        if [ -z "$lock" ]; then
             cat "$errors" >&2
             rm -f "$errors"
             return "$status"

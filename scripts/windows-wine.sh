@@ -13,14 +13,19 @@
 # privately: a private apt configuration, with its own state, an empty dpkg
 # status and architecture i386, downloads wine32 and every package it needs
 # from the system's own Debian sources, and dpkg -x unpacks them into
-# $WINDOWS_CACHE/wine32, with the steps an installation would do written
+# $BRIMBLEWICK_CACHE/wine32, with the steps an installation would do written
 # out below. The system's packages and architectures are not touched.
 #
 # Making either takes the cache's lock, so that test runs side by side share
-# them; the Wine is made aside and moved into place whole, and a prefix that
-# cannot be made is removed again.
+# them; the Wine is made as every tree of the cache is (scripts/cache.sh),
+# and a prefix that cannot be made is removed again. A prefix is no such
+# tree: every Wine run writes into it. Its stamp records the Wine it was
+# made with (that Wine's version, and the stamp of the private one) and its
+# recipe.
 
-source "$(dirname "${BASH_SOURCE[0]}")/windows-glut.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/cache.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/private-apt.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/logged.sh"
 
 # The caption height Wine is given, in pixels. Wine draws a caption one
 # pixel taller than this setting (its default of 18 gives 19 pixels), so 31
@@ -53,12 +58,15 @@ wine_make_prefix() {
 # there already, and prints its directory: wine-prefix for the system's
 # Wine, wine32-prefix for the private 32-bit one.
 wine_prefix() (
-    local wine=${1:-wine} prefix="$WINDOWS_CACHE/wine-prefix"
-    [ "$wine" = wine ] || prefix="$WINDOWS_CACHE/wine32-prefix"
-    lock_windows_cache
+    local wine=${1:-wine} prefix="$BRIMBLEWICK_CACHE/wine-prefix"
+    [ "$wine" = wine ] || prefix="$BRIMBLEWICK_CACHE/wine32-prefix"
+    lock_cache
 
     local stamp
-    stamp="$("$wine" --version 2>/dev/null) CaptionHeight=$WINE_CAPTION_HEIGHT"
+    stamp="$("$wine" --version 2>/dev/null) CaptionHeight=$WINE_CAPTION_HEIGHT $(cache_recipe wine_make_prefix)"
+    if [ "$wine" != wine ]; then
+        stamp+=" $(sha256sum <"$(dirname "$(dirname "$wine")")/BRIMBLEWICK-STAMP" | cut -d' ' -f1)"
+    fi
     if [ "$(cat "$prefix/BRIMBLEWICK" 2>/dev/null)" = "$stamp" ]; then
         echo "$prefix"
         return 0
@@ -77,8 +85,8 @@ wine_prefix() (
         WINEPREFIX="$prefix" "$(wine_server_of "$wine")" --kill 2>/dev/null
         rm -rf "$prefix"
         # A private Wine that cannot make a prefix is made afresh next time.
-        if [ "$wine" = "$WINDOWS_CACHE/wine32/bin/wine" ]; then
-            rm -rf "$WINDOWS_CACHE/wine32"
+        if [ "$wine" = "$BRIMBLEWICK_CACHE/wine32/bin/wine" ]; then
+            rm -rf "$BRIMBLEWICK_CACHE/wine32"
             echo "test: the private 32-bit Wine is removed; run './test.sh windows' again" \
                 "to make it afresh" >&2
         fi
@@ -96,41 +104,20 @@ wine_server_of() {
     esac
 }
 
-# Makes the private 32-bit Wine unless it is there already, and prints the
-# path of its wine program. On failure it says in one line what is missing
-# and how to try again (the details are in $WINDOWS_CACHE/wine32.log), and
-# leaves nothing half made.
-wine32_program() (
-    local root="$WINDOWS_CACHE/wine32"
-    local stamp="${WINE32_PACKAGES[*]} in $root"
-    lock_windows_cache
-    if [ "$(cat "$root/BRIMBLEWICK" 2>/dev/null)" = "$stamp" ]; then
-        echo "$root/bin/wine"
-        return 0
-    fi
-
-    local host
-    host=$(dpkg --print-architecture)
-    if [ "$host" != amd64 ]; then
-        echo "test: the private 32-bit Wine runs on amd64 machines only, not $host" >&2
-        return 1
-    fi
-
-    local work log="$WINDOWS_CACHE/wine32.log" retry="fix that and run './test.sh windows' again"
-    # What an interrupted run left is removed; this run's is, whatever happens.
-    rm -rf "$WINDOWS_CACHE"/wine32.??????
-    work=$(mktemp -d "$WINDOWS_CACHE/wine32.XXXXXX") ||
-        { echo "test: no room for the private 32-bit Wine in $WINDOWS_CACHE; $retry" >&2; exit 1; }
-    trap 'rm -rf "$work"' EXIT
+# wine32_make SCRATCH: the private 32-bit Wine, made in SCRATCH/tree for
+# the place $BRIMBLEWICK_CACHE/wine32.
+wine32_make() (
+    local scratch=$1 root="$BRIMBLEWICK_CACHE/wine32" host
+    local log="$BRIMBLEWICK_CACHE/wine32.log" retry="fix that and run './test.sh windows' again"
     fail() {
         echo "test: could not make the private 32-bit Wine: $1; $retry (details: $log)" >&2
-        rm -rf "$work"
         exit 1
     }
+    host=$(dpkg --print-architecture)
     echo "Making the private 32-bit Wine in $root (about 190 MB to download)" >&2
     : >"$log"
 
-    local apt="$work/apt" files="$work/root"
+    local apt="$scratch/apt" files="$scratch/tree"
     mkdir -p "$files"
     private_apt_setup "$apt" ||
         fail "apt knows no Debian package source (has 'apt-get update' been run?)"
@@ -144,19 +131,13 @@ wine32_program() (
     fi
     "${private_apt[@]}" install --download-only -y --no-install-recommends \
         "${WINE32_PACKAGES[@]}" >>"$log" 2>&1 ||
-        fail "wine32 and its i386 libraries could not be downloaded (network, or space in $WINDOWS_CACHE)"
+        fail "wine32 and its i386 libraries could not be downloaded (network, or space in $BRIMBLEWICK_CACHE)"
     # patchelf, of the machine's own architecture, points the unpacked
     # programs at the unpacked loader; it is unpacked too, not installed.
     (cd "$apt/cache/archives" && "${private_apt[@]}" download "patchelf:$host") >>"$log" 2>&1 ||
         fail "patchelf could not be downloaded"
-
-    local deb
-    for deb in "$apt/cache/archives"/*.deb; do
-        dpkg -x "$deb" "$files" 2>>"$log" ||
-            fail "unpacking $(basename "$deb") failed (space in $WINDOWS_CACHE?)"
-    done
-    # Nothing of these is used: documentation and translations.
-    rm -rf "$files/usr/share/doc" "$files/usr/share/man" "$files/usr/share/locale"
+    unpack_packages "$apt/cache/archives" "$files" "$scratch/made" 2>>"$log" ||
+        fail "unpacking the packages failed (space in $BRIMBLEWICK_CACHE?)"
 
     # What installing would have done. The programs of the 32-bit Wine load
     # the unpacked i386 C library's loader, at the place the folder will
@@ -197,15 +178,29 @@ exec "\$root/usr/lib/wine/$target" "\$@"
 EOF
         chmod +x "$files/bin/$name"
     done
-    echo "$stamp" >"$files/BRIMBLEWICK"
+)
 
-    rm -rf "$root"
-    mv "$files" "$root" || fail "moving it into $root failed"
+# Makes the private 32-bit Wine unless it is there, current and whole, and
+# prints the path of its wine program. On failure it says in one line what
+# is missing and how to try again (the details are in
+# $BRIMBLEWICK_CACHE/wine32.log), and leaves nothing half made.
+wine32_program() {
+    local root host wanted
+    host=$(dpkg --print-architecture)
+    if [ "$host" != amd64 ]; then
+        echo "test: the private 32-bit Wine runs on amd64 machines only, not $host" >&2
+        return 1
+    fi
+    wanted="$(cache_recipe wine32_make private_apt_setup private_apt debian_source_entries \
+        copy_source_entry unpack_packages)
+packages ${WINE32_PACKAGES[*]}"
+    root=$(cache_tree wine32 "$wanted" cache_newer_packages wine32_make) || return 1
     # The unpacked Wine must start; a prefix is made with it next.
-    if ! "$root/bin/wine" --version >>"$log" 2>&1; then
+    if ! "$root/bin/wine" --version >>"$BRIMBLEWICK_CACHE/wine32.log" 2>&1; then
         rm -rf "$root"
-        echo "test: the private 32-bit Wine does not start; $retry (details: $log)" >&2
-        exit 1
+        echo "test: the private 32-bit Wine does not start; fix that and run './test.sh windows'" \
+            "again (details: $BRIMBLEWICK_CACHE/wine32.log)" >&2
+        return 1
     fi
     echo "$root/bin/wine"
-)
+}

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <system_error>
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -125,6 +126,16 @@ key_input::~key_input()
     remove_handlers();
 }
 
+void key_input::wait_for_input()
+{
+    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    // The read after it tells end of input, a hang-up and errors apart.
+    while (poll(&input, 1, -1) < 0) {
+        if (errno != EINTR)
+            throw std::system_error(errno, std::generic_category(), "cannot wait for the keys");
+    }
+}
+
 bool key_input::next(char &key)
 {
     for (;;) {
@@ -135,6 +146,14 @@ bool key_input::next(char &key)
             return false;
         if (errno == EINTR)
             continue;
+        // Standard input may be non-blocking (a pipe whose writer set
+        // O_NONBLOCK, a terminal shared with a program that did): no key
+        // yet, so wait for one. The descriptor's flags are shared with
+        // other processes and stay as they are.
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            wait_for_input();
+            continue;
+        }
         // A terminal that was hung up answers EIO: its player has gone.
         if (terminal && errno == EIO)
             return false;

@@ -24,6 +24,10 @@ class key_input
     bool next(char &key);
 
   private:
+    // Waits until standard input has something to read, when it is
+    // non-blocking and had nothing.
+    static void wait_for_input();
+
     // True while standard input is a terminal in play settings.
     bool terminal;
 };

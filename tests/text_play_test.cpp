@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +20,23 @@ namespace
 
 const char *program_path = nullptr;
 
-enum class Feed { pipe, file };
+// A pipe, a file, or a pipe whose reading end is non-blocking (O_NONBLOCK,
+// as a writer that shares the descriptor may leave it), which gets its
+// bytes only once the program waits for them.
+enum class Feed { pipe, file, nonblocking_pipe };
+
+const char *feed_name(Feed feed)
+{
+    switch (feed) {
+    case Feed::pipe:
+        return ", from a pipe";
+    case Feed::file:
+        return ", from a file";
+    case Feed::nonblocking_pipe:
+        return ", from a non-blocking pipe";
+    }
+    return "";
+}
 
 struct Outcome {
     std::string output;
@@ -37,6 +54,23 @@ void write_all(int fd, const std::string &bytes)
     }
 }
 
+// The state letter of process pid in /proc (R running, S sleeping, Z ended
+// but not yet waited for), or 0 when it cannot be read.
+char process_state(pid_t pid)
+{
+    std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    FILE *file = std::fopen(path.c_str(), "r");
+    if (!file)
+        return 0;
+    char line[512] = {};
+    size_t n = std::fread(line, 1, sizeof line - 1, file);
+    std::fclose(file);
+    // pid (name) state ...: the name may hold spaces and parentheses.
+    std::string stat(line, n);
+    size_t end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() ? stat[end + 2] : 0;
+}
+
 // Starts the program with input on its standard input, through a pipe or from
 // a file, and collects its standard output until it ends. Every descriptor is
 // close-on-exec, so that the program holds no end of its own input pipe open.
@@ -46,8 +80,11 @@ Outcome run_text(const std::string &input, Feed feed)
     int out[2];
     EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
     char input_path[] = "/tmp/brimblewick-text-input-XXXXXX";
-    if (feed == Feed::pipe) {
+    if (feed != Feed::file) {
         EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
+        if (feed == Feed::nonblocking_pipe) {
+            EXPECT_EQ(fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK), 0);
+        }
     } else {
         int fd = mkstemp(input_path);
         write_all(fd, input);
@@ -66,15 +103,26 @@ Outcome run_text(const std::string &input, Feed feed)
     close(in[0]);
     close(out[1]);
 
-    if (feed == Feed::pipe) {
+    Outcome run;
+    char chunk[4096];
+    if (feed == Feed::nonblocking_pipe) {
+        // The instructions and the first board come before the first read;
+        // the keys are written once the program sleeps (waiting for them)
+        // or has ended, so that its first read finds the pipe empty.
+        const std::string before_keys = kInstructions + kFreshPicture;
+        for (ssize_t n;
+             run.output.size() < before_keys.size() && (n = read(out[0], chunk, sizeof chunk)) > 0;)
+            run.output.append(chunk, static_cast<size_t>(n));
+        while (process_state(pid) != 'S' && process_state(pid) != 'Z')
+            sched_yield();
+    }
+    if (feed != Feed::file) {
         write_all(in[1], input);
         close(in[1]);
     } else {
         unlink(input_path);
     }
 
-    Outcome run;
-    char chunk[4096];
     for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;)
         run.output.append(chunk, static_cast<size_t>(n));
     close(out[0]);
@@ -160,10 +208,9 @@ const std::vector<Case> kCases = {
 
 TEST(TextPlay, EveryByteAndTheExitStatus)
 {
-    for (Feed feed : {Feed::pipe, Feed::file}) {
+    for (Feed feed : {Feed::pipe, Feed::file, Feed::nonblocking_pipe}) {
         for (const Case &c : kCases) {
-            SCOPED_TRACE(std::string(c.name) +
-                         (feed == Feed::pipe ? ", from a pipe" : ", from a file"));
+            SCOPED_TRACE(std::string(c.name) + feed_name(feed));
             Outcome run = run_text(c.input, feed);
             EXPECT_EQ(run.output, kInstructions + kFreshPicture + c.expected);
             ASSERT_TRUE(WIFEXITED(run.status));

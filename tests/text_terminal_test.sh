@@ -31,13 +31,17 @@ echo 'set -g remain-on-exit on' >"$dir/tmux.conf"
 # behind are noted.
 # With "nohup" as its third word, the shell ignores the hang-up signal, as
 # nohup does, and so does the game it starts; the shell also outlives the
-# terminal and still notes how the game ended.
+# terminal and still notes how the game ended. With "nonblocking", the
+# terminal is left non-blocking (O_NONBLOCK), as a program that shares it
+# may leave it.
 cat >"$dir/pane.sh" <<'EOF'
 set -m
 # A game ended by Ctrl+C would otherwise end this shell too, before it notes
 # anything; the trap is not passed on to the game.
 trap : INT
 [ "${3:-}" = nohup ] && trap '' HUP
+[ "${3:-}" = nonblocking ] &&
+    perl -MFcntl -e 'fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die'
 cd "$1"
 stty -g >before
 "$2"
@@ -145,6 +149,13 @@ expect_end 0
 
 start ctrl-d
 tmx send-keys -t "$scenario" C-d
+expect_end 0
+
+# A non-blocking terminal: the game waits for its keys all the same.
+start nonblocking nonblocking
+tmx send-keys -t "$scenario" f
+expect_screen_end "$board_after_f"
+tmx send-keys -t "$scenario" q
 expect_end 0
 
 # Ending signals: the terminal comes back and the signal still ends the game,

@@ -115,6 +115,14 @@ for program in brimblewick brimblewick-text; do
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' ENVIRONMENT FILES; do
         grep -qx "$section" <<<"$text" || fail "$program.6 has no $section section"
     done
+    # whatis and apropos show the NAME line as mandb reads it, which drops
+    # what it cannot spell in plain text: it must read as man shows it.
+    shown=$(sed -n '/^NAME$/,/^$/p' <<<"$text" | sed '1d' | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
+    whatis=$(lexgrog "$page" | sed -n 's/^[^:]*: "\(.*\)"$/\1/p')
+    [ "$whatis" = "$shown" ] || fail "$program.6: whatis reads '$whatis', man shows '$shown'"
+    # A Linux player's terms.
+    ! grep -Eiwo 'WinMain|Win32|Windows' <<<"$text" ||
+        fail "$program.6 speaks of Windows to a Linux player"
     # The files a page names are the ones the package installs.
     for file in $(zcat "$page" | sed -n '/^\.SH FILES/,/^\.SH [^F]/s/^\.I \(\/.*\)/\1/p'); do
         [ -e "$root$file" ] || fail "$program.6 names $file, which the package does not install"

@@ -20,8 +20,9 @@ fail() {
 # librsvg2-2 2.5-1, from the source librsvg), apt-cache (librsvg2-bin, from
 # librsvg, is to be had at 2.5-1 and 2.5-2), id (the user's id is $FAKE_UID)
 # and apt-get, which logs its arguments, fails on a held lock while
-# $dir/lists-busy or $dir/dpkg-busy hold a count above 0, and simulates an
-# upgrade of perl-base while $dir/upgrades exists.
+# $dir/lists-busy or $dir/dpkg-busy hold a count above 0, simulates an
+# upgrade of perl-base while $dir/upgrades exists, and says on standard
+# error what debconf says when it installs without apt-utils.
 mkdir "$dir/bin"
 for tool in grep sed head cat mktemp rm sleep env awk tr; do
     ln -s "$(command -v "$tool")" "$dir/bin/$tool"
@@ -57,7 +58,8 @@ case "\$*" in
 *install*) busy "$dir/dpkg-busy" && {
     echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 42 (unattended-upgr)" >&2
     echo "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), is another process using it?" >&2
-    exit 100; } ;;
+    exit 100; }
+    echo "debconf: delaying package configuration, since apt-utils is not installed" >&2 ;;
 esac
 exit 0
 FAKE
@@ -80,7 +82,8 @@ grep -q 'foo bar.*apt-get install foo bar' "$dir/err" || fail "no sudo: $(cat "$
 [ ! -e "$dir/apt.log" ] || fail "no sudo: apt-get ran"
 
 # Root, with the lists lock held for two tries and the dpkg lock for one:
-# both are waited for, each with a line saying so.
+# both are waited for, each with a line saying so, and nothing else reaches
+# standard error (apt's chatter goes with its other output).
 echo 2 >"$dir/lists-busy"
 echo 1 >"$dir/dpkg-busy"
 ensure 0 600 foo bar || fail "held locks: failed: $(cat "$dir/err")"

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# test.sh's report: stages made here, run by a copy of test.sh's own steps
+# and summary, count the tests of ctest (from its JUnit report: passed,
+# failed, skipped by return code, disabled) and of test scripts, per stage
+# and in total on the last line; a stage that runs no test fails, saying so.
+#
+#   tests/scripts/test_report_test.sh PATH-OF-test.sh
+set -u
+test_sh=$(realpath "$1")
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# A copy of test.sh and its scripts, so that its log and build folder are
+# the test's own.
+mkdir "$dir/copy"
+cp "$test_sh" "$dir/copy/test.sh"
+cp -r "$(dirname "$test_sh")/scripts" "$dir/copy/scripts"
+
+# Tests for ctest, without CMake: two that pass, one that fails, one
+# skipped by its return code and one disabled; and a folder with none.
+mkdir "$dir/mixed" "$dir/passing" "$dir/none"
+cat >"$dir/mixed/CTestTestfile.cmake" <<'EOF'
+add_test(passes "true")
+add_test(passes.too "true")
+add_test(fails "false")
+add_test(skips "sh" "-c" "exit 77")
+set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
+add_test(disabled "true")
+set_tests_properties(disabled PROPERTIES DISABLED TRUE)
+EOF
+cat >"$dir/passing/CTestTestfile.cmake" <<'EOF'
+add_test(passes "true")
+add_test(skips "sh" "-c" "echo '[  SKIPPED ] needs something'")
+set_tests_properties(skips PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+EOF
+: >"$dir/none/CTestTestfile.cmake"
+
+cat >"$dir/run.sh" <<EOF
+source "$dir/copy/test.sh"
+stage_setup() { step "install nothing" true; }
+stage_mixed() { step "run ctest" run_ctest --test-dir "$dir/mixed"; }
+stage_passing() {
+    step "run ctest" run_ctest --test-dir "$dir/passing"
+    step "run a script" shell_test true
+}
+stage_script() { step "run a failing script" shell_test false; }
+stage_empty() { step "build only" true; }
+stage_notests() { step "run ctest" run_ctest --test-dir "$dir/none" --no-tests=error; }
+main "\$@"
+EOF
+bash "$dir/run.sh" mixed passing script empty notests >"$dir/out" 2>"$dir/err"
+status=$?
+[ "$status" -ne 0 ] || fail "a run with failures ended with status 0"
+[ "$(tail -n 1 "$dir/out")" = "4 passed, 2 failed, 3 skipped" ] ||
+    fail "the last line counts wrong: '$(tail -n 1 "$dir/out")'"
+# stage_row STAGE RESULT PASSED FAILED SKIPPED: its row of the summary.
+stage_row() {
+    grep -Eq "^  $1 +$2 +$3 +$4 +$5 " "$dir/out" || fail "no row '$*' in: $(cat "$dir/out")"
+}
+stage_row mixed "failed: run ctest" 2 1 2
+stage_row passing passed 2 0 1
+stage_row script "failed: run a failing script" 0 1 0
+stage_row empty "failed: it ran no test" 0 0 0
+stage_row notests "failed: run ctest" 0 0 0
+grep -qx "empty: the stage ran no test" "$dir/err" || fail "the stage without tests did not say so: $(cat "$dir/err")"
+
+# A run of passing stages alone passes.
+bash "$dir/run.sh" passing >"$dir/out" 2>"$dir/err" || fail "a passing run failed: $(cat "$dir/out" "$dir/err")"
+[ "$(tail -n 1 "$dir/out")" = "2 passed, 0 failed, 1 skipped" ] ||
+    fail "a passing run's last line: '$(tail -n 1 "$dir/out")'"
+
+[ "$failures" -eq 0 ] && echo "ok"
+exit $((failures > 0))
