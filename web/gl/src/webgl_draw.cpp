@@ -1,8 +1,10 @@
 #include "webgl_draw.h"
 
 #include <GLES2/gl2.h>
+#include <emscripten/html5.h>
 
 #include <cstddef>
+#include <cstring>
 
 // Emscripten's WebGL bindings under their second names: the subset defines
 // the OpenGL names itself.
@@ -19,11 +21,10 @@ void emscripten_glCompileShader(GLuint);
 GLuint emscripten_glCreateProgram(void);
 void emscripten_glAttachShader(GLuint, GLuint);
 void emscripten_glLinkProgram(GLuint);
-void emscripten_glGetProgramiv(GLuint, GLenum, GLint *);
+void emscripten_glBindAttribLocation(GLuint, GLuint, const GLchar *);
 void emscripten_glDeleteShader(GLuint);
 void emscripten_glDeleteProgram(GLuint);
 void emscripten_glUseProgram(GLuint);
-GLint emscripten_glGetAttribLocation(GLuint, const GLchar *);
 void emscripten_glGenBuffers(GLsizei, GLuint *);
 void emscripten_glDeleteBuffers(GLsizei, const GLuint *);
 void emscripten_glBindBuffer(GLenum, GLuint);
@@ -35,6 +36,8 @@ void emscripten_glDrawArrays(GLenum, GLint, GLsizei);
 
 namespace
 {
+
+const GLuint kPosition = 0, kColour = 1;
 
 const char *const kVertexShader = "attribute vec2 position;\n"
                                   "attribute vec4 colour;\n"
@@ -65,28 +68,49 @@ void WebGlBatch::triangle(const ClipVertex &a, const ClipVertex &b, const ClipVe
     vertices_.push_back(c);
 }
 
+void WebGlBatch::quad(const ClipVertex &a, const ClipVertex &b, const ClipVertex &c,
+                      const ClipVertex &d)
+{
+    const size_t n = vertices_.size();
+    vertices_.resize(n + 6);
+    ClipVertex *v = vertices_.data() + n;
+    v[0] = a, v[1] = b, v[2] = c;
+    v[3] = a, v[4] = c, v[5] = d;
+}
+
+// The program, its buffer and the attributes' layout, set once for the
+// context: nothing else in it changes them. The attributes' locations are
+// bound before linking, so that nothing waits for the link to finish;
+// should the link fail, the draws fail and the picture stays empty, which
+// is all a check could do about it.
 bool WebGlBatch::ready()
 {
     if (program_ != 0)
         return true;
+    // A lost context makes no objects (and those it makes would be lost).
+    if (emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()))
+        return false;
     GLuint vertex = compiled(GL_VERTEX_SHADER, kVertexShader);
     GLuint fragment = compiled(GL_FRAGMENT_SHADER, kFragmentShader);
     GLuint program = emscripten_glCreateProgram();
     emscripten_glAttachShader(program, vertex);
     emscripten_glAttachShader(program, fragment);
+    emscripten_glBindAttribLocation(program, kPosition, "position");
+    emscripten_glBindAttribLocation(program, kColour, "colour");
     emscripten_glLinkProgram(program);
     emscripten_glDeleteShader(vertex);
     emscripten_glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    emscripten_glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        emscripten_glDeleteProgram(program);
-        return false;
-    }
     program_ = program;
-    position_ = emscripten_glGetAttribLocation(program, "position");
-    colour_ = emscripten_glGetAttribLocation(program, "colour");
+    emscripten_glUseProgram(program);
     emscripten_glGenBuffers(1, &buffer_);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const GLsizei stride = sizeof(ClipVertex);
+    emscripten_glEnableVertexAttribArray(kPosition);
+    emscripten_glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                                     reinterpret_cast<const void *>(offsetof(ClipVertex, x)));
+    emscripten_glEnableVertexAttribArray(kColour);
+    emscripten_glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride,
+                                     reinterpret_cast<const void *>(offsetof(ClipVertex, r)));
     return true;
 }
 
@@ -95,23 +119,31 @@ void WebGlBatch::flush()
     if (vertices_.empty())
         return;
     if (ready()) {
-        emscripten_glUseProgram(program_);
-        emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer_);
         emscripten_glBufferData(GL_ARRAY_BUFFER,
                                 static_cast<GLsizeiptr>(vertices_.size() * sizeof(ClipVertex)),
                                 vertices_.data(), GL_STREAM_DRAW);
-        const GLsizei stride = sizeof(ClipVertex);
-        emscripten_glEnableVertexAttribArray(static_cast<GLuint>(position_));
-        emscripten_glVertexAttribPointer(static_cast<GLuint>(position_), 2, GL_FLOAT, GL_FALSE,
-                                         stride,
-                                         reinterpret_cast<const void *>(offsetof(ClipVertex, x)));
-        emscripten_glEnableVertexAttribArray(static_cast<GLuint>(colour_));
-        emscripten_glVertexAttribPointer(static_cast<GLuint>(colour_), 4, GL_FLOAT, GL_FALSE,
-                                         stride,
-                                         reinterpret_cast<const void *>(offsetof(ClipVertex, r)));
         emscripten_glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     }
     vertices_.clear();
+}
+
+void WebGlBatch::clear(unsigned int mask, const float colour[4])
+{
+    flush();
+    if (std::memcmp(colour, clear_colour_, sizeof clear_colour_) != 0) {
+        std::memcpy(clear_colour_, colour, sizeof clear_colour_);
+        emscripten_glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    }
+    emscripten_glClear(mask);
+}
+
+void WebGlBatch::viewport(const int viewport[4])
+{
+    if (std::memcmp(viewport, viewport_, sizeof viewport_) == 0)
+        return;
+    flush();
+    std::memcpy(viewport_, viewport, sizeof viewport_);
+    emscripten_glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 void WebGlBatch::release()
@@ -120,17 +152,15 @@ void WebGlBatch::release()
         emscripten_glDeleteBuffers(1, &buffer_);
         emscripten_glDeleteProgram(program_);
     }
-    program_ = buffer_ = 0;
-    vertices_.clear();
+    forget();
 }
 
-void webgl_clear_colour(float r, float g, float b, float a) { emscripten_glClearColor(r, g, b, a); }
-
-void webgl_clear(unsigned int mask) { emscripten_glClear(mask); }
-
-void webgl_viewport(int x, int y, int width, int height)
+void WebGlBatch::forget()
 {
-    emscripten_glViewport(x, y, width, height);
+    program_ = buffer_ = 0;
+    vertices_.clear();
+    for (int i = 0; i < 4; ++i)
+        viewport_[i] = -1, clear_colour_[i] = -1;
 }
 
 void webgl_finish() { emscripten_glFinish(); }

@@ -1,0 +1,205 @@
+#include "frame_record.h"
+
+#include "gl_context.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+
+// Each command is one of these headers, four-byte fields without padding,
+// followed for a primitive by its vertices and for a bitmap by its rows
+// (padded to four bytes), so that two frames compare with memcmp.
+enum Op : uint32_t { kViewport = 1, kClear, kPrimitive, kBitmap };
+
+struct ViewportCommand {
+    uint32_t op;
+    int32_t viewport[4];
+};
+
+struct ClearCommand {
+    uint32_t op;
+    uint32_t mask;
+    float colour[4];
+};
+
+struct PrimitiveCommand {
+    uint32_t op;
+    uint32_t mode;
+    float line_width;
+    uint32_t count; // ImmediateVertex records follow
+};
+
+struct BitmapCommand {
+    uint32_t op;
+    int32_t left, bottom, width, height;
+    float colour[4]; // height rows of (width + 7) / 8 bytes follow
+};
+
+size_t row_bytes(int width) { return (static_cast<size_t>(width) + 7) / 8; }
+
+size_t padded(size_t size) { return (size + 3) & ~size_t{3}; }
+
+// Past this, a frame that is never swapped is drawn as it goes and is not
+// kept for comparison.
+constexpr size_t kLimit = size_t{4} << 20;
+
+} // namespace
+
+FrameRecord::FrameRecord(const int viewport[4]) { start(viewport); }
+
+void FrameRecord::release()
+{
+    batch_.release();
+    if (watched_)
+        webgl_unwatch_surface(&surface_);
+    watched_ = false;
+}
+
+unsigned char *FrameRecord::extend(size_t size)
+{
+    const size_t at = size_;
+    size_ += padded(size);
+    if (size_ > commands_.size())
+        commands_.resize(size_ * 2);
+    return commands_.data() + at;
+}
+
+void FrameRecord::append(const void *data, size_t size) { std::memcpy(extend(size), data, size); }
+
+void FrameRecord::viewport(const int viewport[4])
+{
+    make_room();
+    ViewportCommand c = {kViewport, {viewport[0], viewport[1], viewport[2], viewport[3]}};
+    append(&c, sizeof c);
+}
+
+void FrameRecord::clear(unsigned int mask, const float colour[4])
+{
+    make_room();
+    ClearCommand c = {kClear, mask, {colour[0], colour[1], colour[2], colour[3]}};
+    append(&c, sizeof c);
+}
+
+void FrameRecord::primitive(unsigned int mode, float line_width, const ImmediateVertex *vertices,
+                            size_t count)
+{
+    make_room();
+    PrimitiveCommand c = {kPrimitive, mode, line_width, static_cast<uint32_t>(count)};
+    append(&c, sizeof c);
+    append(vertices, count * sizeof(ImmediateVertex));
+}
+
+void FrameRecord::bitmap(int left, int bottom, int width, int height, const float colour[4],
+                         const unsigned char *bits, int stride)
+{
+    make_room();
+    BitmapCommand c = {kBitmap, left,   bottom,
+                       width,   height, {colour[0], colour[1], colour[2], colour[3]}};
+    append(&c, sizeof c);
+    const size_t row = row_bytes(width);
+    unsigned char *to = extend(row * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(to + y * row, bits + y * stride, row);
+}
+
+void FrameRecord::make_room()
+{
+    if (size_ < kLimit)
+        return;
+    draw_so_far();
+    size_ = drawn_ = 0;
+    whole_ = false;
+}
+
+bool FrameRecord::drawable()
+{
+    if (!watched_) {
+        webgl_watch_surface(&surface_);
+        watched_ = true;
+    }
+    if (surface_.restores != restores_) {
+        // A new drawing buffer, and the objects made before are gone.
+        restores_ = surface_.restores;
+        batch_.forget();
+        if (whole_)
+            drawn_ = 0;
+    }
+    return surface_.lost == 0;
+}
+
+void FrameRecord::draw_so_far()
+{
+    if (drawable())
+        draw();
+}
+
+void FrameRecord::draw()
+{
+    const unsigned char *p = commands_.data() + drawn_;
+    const unsigned char *end = commands_.data() + size_;
+    while (p < end) {
+        uint32_t op;
+        std::memcpy(&op, p, sizeof op);
+        switch (op) {
+        case kViewport: {
+            ViewportCommand c;
+            std::memcpy(&c, p, sizeof c);
+            std::memcpy(viewport_, c.viewport, sizeof viewport_);
+            batch_.viewport(viewport_);
+            p += sizeof c;
+            break;
+        }
+        case kClear: {
+            ClearCommand c;
+            std::memcpy(&c, p, sizeof c);
+            batch_.clear(c.mask, c.colour);
+            p += sizeof c;
+            break;
+        }
+        case kPrimitive: {
+            PrimitiveCommand c;
+            std::memcpy(&c, p, sizeof c);
+            p += sizeof c;
+            draw_primitive(batch_, viewport_, c.mode, c.line_width,
+                           reinterpret_cast<const ImmediateVertex *>(p), c.count);
+            p += c.count * sizeof(ImmediateVertex);
+            break;
+        }
+        default: {
+            BitmapCommand c;
+            std::memcpy(&c, p, sizeof c);
+            p += sizeof c;
+            draw_bitmap(batch_, viewport_, c.left, c.bottom, c.width, c.height, c.colour, p,
+                        row_bytes(c.width));
+            p += padded(row_bytes(c.width) * static_cast<size_t>(c.height));
+            break;
+        }
+        }
+    }
+    batch_.flush();
+    drawn_ = size_;
+}
+
+void FrameRecord::end_frame(const int viewport[4])
+{
+    const bool can_draw = drawable();
+    const bool shown = comparable_ && whole_ && drawn_ == 0 &&
+                       surface_.invalidations == invalidations_ && size_ == on_screen_size_ &&
+                       std::memcmp(commands_.data(), on_screen_.data(), size_) == 0;
+    if (can_draw && !shown)
+        draw();
+    comparable_ = can_draw && whole_;
+    invalidations_ = surface_.invalidations;
+    commands_.swap(on_screen_);
+    on_screen_size_ = size_;
+    start(viewport);
+}
+
+void FrameRecord::start(const int viewport[4])
+{
+    size_ = drawn_ = 0;
+    whole_ = true;
+    this->viewport(viewport);
+}
