@@ -45,6 +45,8 @@ size_t padded(size_t size) { return (size + 3) & ~size_t{3}; }
 // kept for comparison.
 constexpr size_t kLimit = size_t{4} << 20;
 
+constexpr size_t kNone = ~size_t{0};
+
 } // namespace
 
 FrameRecord::FrameRecord(const int viewport[4]) { start(viewport); }
@@ -72,12 +74,19 @@ void FrameRecord::viewport(const int viewport[4])
 {
     make_room();
     ViewportCommand c = {kViewport, {viewport[0], viewport[1], viewport[2], viewport[3]}};
+    // A viewport nothing was drawn in is no part of the frame: two frames
+    // that set the same one before drawing are the same, whatever viewport
+    // each began with.
+    if (last_viewport_ != kNone && last_viewport_ >= drawn_)
+        size_ = last_viewport_;
+    last_viewport_ = size_;
     append(&c, sizeof c);
 }
 
 void FrameRecord::clear(unsigned int mask, const float colour[4])
 {
     make_room();
+    last_viewport_ = kNone;
     ClearCommand c = {kClear, mask, {colour[0], colour[1], colour[2], colour[3]}};
     append(&c, sizeof c);
 }
@@ -86,6 +95,7 @@ void FrameRecord::primitive(unsigned int mode, float line_width, const Immediate
                             size_t count)
 {
     make_room();
+    last_viewport_ = kNone;
     PrimitiveCommand c = {kPrimitive, mode, line_width, static_cast<uint32_t>(count)};
     append(&c, sizeof c);
     append(vertices, count * sizeof(ImmediateVertex));
@@ -95,6 +105,7 @@ void FrameRecord::bitmap(int left, int bottom, int width, int height, const floa
                          const unsigned char *bits, int stride)
 {
     make_room();
+    last_viewport_ = kNone;
     BitmapCommand c = {kBitmap, left,   bottom,
                        width,   height, {colour[0], colour[1], colour[2], colour[3]}};
     append(&c, sizeof c);
@@ -110,6 +121,7 @@ void FrameRecord::make_room()
         return;
     draw_so_far();
     size_ = drawn_ = 0;
+    last_viewport_ = kNone;
     whole_ = false;
 }
 
@@ -152,6 +164,7 @@ void FrameRecord::draw()
             break;
         }
         case kClear: {
+            modified_ = true;
             ClearCommand c;
             std::memcpy(&c, p, sizeof c);
             batch_.clear(c.mask, c.colour);
@@ -159,6 +172,7 @@ void FrameRecord::draw()
             break;
         }
         case kPrimitive: {
+            modified_ = true;
             PrimitiveCommand c;
             std::memcpy(&c, p, sizeof c);
             p += sizeof c;
@@ -168,6 +182,7 @@ void FrameRecord::draw()
             break;
         }
         default: {
+            modified_ = true;
             BitmapCommand c;
             std::memcpy(&c, p, sizeof c);
             p += sizeof c;
@@ -179,13 +194,14 @@ void FrameRecord::draw()
         }
     }
     batch_.flush();
-    drawn_ = size_;
+    // Viewports alone draw nothing: they are set again when the frame is.
+    drawn_ = modified_ ? size_ : 0;
 }
 
 void FrameRecord::end_frame(const int viewport[4])
 {
     const bool can_draw = drawable();
-    const bool shown = comparable_ && whole_ && drawn_ == 0 &&
+    const bool shown = comparable_ && whole_ && !modified_ &&
                        surface_.invalidations == invalidations_ && size_ == on_screen_size_ &&
                        std::memcmp(commands_.data(), on_screen_.data(), size_) == 0;
     if (can_draw && !shown)
@@ -201,5 +217,7 @@ void FrameRecord::start(const int viewport[4])
 {
     size_ = drawn_ = 0;
     whole_ = true;
+    modified_ = false;
+    last_viewport_ = kNone;
     this->viewport(viewport);
 }

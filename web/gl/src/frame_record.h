@@ -23,6 +23,7 @@ class FrameRecord
 
     void viewport(const int viewport[4]);
     void clear(unsigned int mask, const float colour[4]);
+    // A primitive's line width is 0 unless it is made of lines.
     void primitive(unsigned int mode, float line_width, const ImmediateVertex *vertices,
                    size_t count);
     // A bitmap's pixels from (left, bottom), `width` bits a row from the
@@ -61,7 +62,10 @@ class FrameRecord
     // the last frame drawn the first on_screen_size_ of on_screen_.
     std::vector<unsigned char> commands_, on_screen_;
     size_t size_ = 0, on_screen_size_ = 0;
-    size_t drawn_ = 0;     // commands_ up to here are in WebGL
+    size_t drawn_ = 0;      // commands_ up to here are in WebGL
+    bool modified_ = false; // and they have drawn into its buffer
+    // Where the last command starts if it is a viewport, or ~0.
+    size_t last_viewport_ = ~size_t{0};
     bool whole_ = true;    // commands_ holds the whole frame
     int viewport_[4] = {}; // the viewport of the commands drawn last
     // Whether the drawing buffer shows on_screen_, as it did when its

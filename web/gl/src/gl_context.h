@@ -81,8 +81,8 @@ Vec4 clip_of(const GlSubsetContext &gl, float x, float y, float z);
 Vec4 window_of(const int viewport[4], const Vec4 &clip);
 
 // A point in window coordinates (pixels from the viewport's lower left) as
-// a clip-space vertex of the colour.
-ClipVertex clip_vertex_at(const int viewport[4], float x, float y, const float colour[4]);
+// a clip-space vertex of the colour (pack_colour's).
+ClipVertex clip_vertex_at(const int viewport[4], float x, float y, const unsigned char rgba[4]);
 
 // The triangles of a recorded frame's commands, in the viewport they were
 // recorded in: a primitive's, from its vertices (gl_immediate.cpp), and

@@ -33,14 +33,22 @@ void add_vertex(float x, float y, float z)
 
 ClipVertex clip_vertex(const ImmediateVertex &v)
 {
-    return {v.clip.x / v.clip.w, v.clip.y / v.clip.w, v.colour[0],
-            v.colour[1],         v.colour[2],         v.colour[3]};
+    ClipVertex c = {v.clip.x / v.clip.w, v.clip.y / v.clip.w, {}};
+    pack_colour(v.colour, c.rgba);
+    return c;
 }
 
 void triangle(WebGlBatch &batch, const ImmediateVertex &a, const ImmediateVertex &b,
               const ImmediateVertex &c)
 {
     batch.triangle(clip_vertex(a), clip_vertex(b), clip_vertex(c));
+}
+
+// The triangles (a, b, c) and (a, c, d).
+void quad(WebGlBatch &batch, const ImmediateVertex &a, const ImmediateVertex &b,
+          const ImmediateVertex &c, const ImmediateVertex &d)
+{
+    batch.quad(clip_vertex(a), clip_vertex(b), clip_vertex(c), clip_vertex(d));
 }
 
 // How far along its major axis a segment's pixels lie from their centres
@@ -82,7 +90,8 @@ void wide_line(WebGlBatch &batch, const int viewport[4], float line_width,
         ay -= dy > 0 ? shift : -shift, by -= dy > 0 ? shift : -shift;
         ox = half;
     }
-    const float *colour = to.colour;
+    unsigned char colour[4];
+    pack_colour(to.colour, colour);
     batch.quad(clip_vertex_at(viewport, ax - ox, ay - oy, colour),
                clip_vertex_at(viewport, bx - ox, by - oy, colour),
                clip_vertex_at(viewport, bx + ox, by + oy, colour),
@@ -119,23 +128,24 @@ void draw_primitive(WebGlBatch &batch, const int viewport[4], GLenum mode, float
         }
         break;
     case GL_QUADS:
-        for (size_t i = 3; i < n; i += 4) {
-            triangle(batch, v[i - 3], v[i - 2], v[i - 1]);
-            triangle(batch, v[i - 3], v[i - 1], v[i]);
-        }
+        for (size_t i = 3; i < n; i += 4)
+            quad(batch, v[i - 3], v[i - 2], v[i - 1], v[i]);
         break;
     case GL_QUAD_STRIP:
-        for (size_t i = 3; i < n; i += 2) {
-            triangle(batch, v[i - 3], v[i - 2], v[i]);
-            triangle(batch, v[i - 3], v[i], v[i - 1]);
-        }
+        for (size_t i = 3; i < n; i += 2)
+            quad(batch, v[i - 3], v[i - 2], v[i], v[i - 1]);
         break;
     case GL_TRIANGLE_FAN:
-    case GL_POLYGON:
-        // A convex polygon is the fan around its first vertex.
-        for (size_t i = 2; i < n; ++i)
+    case GL_POLYGON: {
+        // A convex polygon is the fan around its first vertex, two of its
+        // triangles a quad.
+        size_t i = 2;
+        for (; i + 1 < n; i += 2)
+            quad(batch, v[0], v[i - 1], v[i], v[i + 1]);
+        if (i < n)
             triangle(batch, v[0], v[i - 1], v[i]);
         break;
+    }
     default:
         break;
     }
@@ -193,8 +203,11 @@ void glEnd(void)
         return;
     }
     gl->inside_begin = false;
+    // The line width is part of the frame only where lines are drawn.
+    const bool lines = gl->primitive == GL_LINES || gl->primitive == GL_LINE_LOOP ||
+                       gl->primitive == GL_LINE_STRIP;
     if (!gl->vertices.empty())
-        gl->frame.primitive(gl->primitive, gl->line_width, gl->vertices.data(),
+        gl->frame.primitive(gl->primitive, lines ? gl->line_width : 0, gl->vertices.data(),
                             gl->vertices.size());
     gl->vertices.clear();
 }

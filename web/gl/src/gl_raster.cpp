@@ -46,6 +46,8 @@ bool is_run(const unsigned char *row, int width, int from, int to)
 void draw_bitmap(WebGlBatch &batch, const int viewport[4], int left, int bottom, int width,
                  int height, const float colour[4], const unsigned char *bits, size_t stride)
 {
+    unsigned char rgba[4];
+    pack_colour(colour, rgba);
     for (int row = 0; row < height; ++row) {
         const unsigned char *here = bits + row * stride;
         for (int i = 0; i < width;) {
@@ -64,10 +66,9 @@ void draw_bitmap(WebGlBatch &batch, const int viewport[4], int left, int bottom,
                 const float x0 = static_cast<float>(left + i), x1 = static_cast<float>(left + end);
                 const float y0 = static_cast<float>(bottom + row);
                 const float y1 = static_cast<float>(bottom + top);
-                batch.quad(clip_vertex_at(viewport, x0, y0, colour),
-                           clip_vertex_at(viewport, x1, y0, colour),
-                           clip_vertex_at(viewport, x1, y1, colour),
-                           clip_vertex_at(viewport, x0, y1, colour));
+                batch.quad(
+                    clip_vertex_at(viewport, x0, y0, rgba), clip_vertex_at(viewport, x1, y0, rgba),
+                    clip_vertex_at(viewport, x1, y1, rgba), clip_vertex_at(viewport, x0, y1, rgba));
             }
             i = end;
         }

@@ -31,7 +31,7 @@ void emscripten_glBindBuffer(GLenum, GLuint);
 void emscripten_glBufferData(GLenum, GLsizeiptr, const void *, GLenum);
 void emscripten_glEnableVertexAttribArray(GLuint);
 void emscripten_glVertexAttribPointer(GLuint, GLint, GLenum, GLboolean, GLsizei, const void *);
-void emscripten_glDrawArrays(GLenum, GLint, GLsizei);
+void emscripten_glDrawElements(GLenum, GLsizei, GLenum, const void *);
 }
 
 namespace
@@ -63,22 +63,20 @@ GLuint compiled(GLenum type, const char *source)
 
 void WebGlBatch::triangle(const ClipVertex &a, const ClipVertex &b, const ClipVertex &c)
 {
-    vertices_.push_back(a);
-    vertices_.push_back(b);
-    vertices_.push_back(c);
+    // The quad's second triangle (a, c, c) has no area and covers nothing.
+    quad(a, b, c, c);
 }
 
 void WebGlBatch::quad(const ClipVertex &a, const ClipVertex &b, const ClipVertex &c,
                       const ClipVertex &d)
 {
     const size_t n = vertices_.size();
-    vertices_.resize(n + 6);
+    vertices_.resize(n + 4);
     ClipVertex *v = vertices_.data() + n;
-    v[0] = a, v[1] = b, v[2] = c;
-    v[3] = a, v[4] = c, v[5] = d;
+    v[0] = a, v[1] = b, v[2] = c, v[3] = d;
 }
 
-// The program, its buffer and the attributes' layout, set once for the
+// The program, its buffers and the attributes' layout, set once for the
 // context: nothing else in it changes them. The attributes' locations are
 // bound before linking, so that nothing waits for the link to finish;
 // should the link fail, the draws fail and the picture stays empty, which
@@ -102,27 +100,67 @@ bool WebGlBatch::ready()
     emscripten_glDeleteShader(fragment);
     program_ = program;
     emscripten_glUseProgram(program);
-    emscripten_glGenBuffers(1, &buffer_);
+    GLuint buffers[2];
+    emscripten_glGenBuffers(2, buffers);
+    buffer_ = buffers[0], indices_ = buffers[1];
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    const GLsizei stride = sizeof(ClipVertex);
+    emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
     emscripten_glEnableVertexAttribArray(kPosition);
-    emscripten_glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                                     reinterpret_cast<const void *>(offsetof(ClipVertex, x)));
     emscripten_glEnableVertexAttribArray(kColour);
-    emscripten_glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride,
-                                     reinterpret_cast<const void *>(offsetof(ClipVertex, r)));
+    point_attributes(0);
+    indexed_quads_ = 0;
     return true;
 }
 
+// The attributes read the vertex buffer from its `first` vertex on.
+void WebGlBatch::point_attributes(size_t first)
+{
+    const GLsizei stride = sizeof(ClipVertex);
+    const size_t at = first * sizeof(ClipVertex);
+    emscripten_glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                                     reinterpret_cast<const void *>(at + offsetof(ClipVertex, x)));
+    emscripten_glVertexAttribPointer(
+        kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+        reinterpret_cast<const void *>(at + offsetof(ClipVertex, rgba)));
+}
+
+// Each quad of four vertices is the triangles (0, 1, 2) and (0, 2, 3), by
+// 16-bit indices, which reach 65536 vertices: a longer batch is drawn in
+// parts of that many, each with the attributes moved on.
 void WebGlBatch::flush()
 {
     if (vertices_.empty())
         return;
     if (ready()) {
+        constexpr size_t kMostQuads = 65536 / 4;
+        const size_t quads = vertices_.size() / 4;
+        if (quads > indexed_quads_) {
+            const size_t n = quads < kMostQuads ? quads * 2 : kMostQuads;
+            std::vector<unsigned short> indices(n * 6);
+            for (size_t q = 0; q < n; ++q) {
+                const unsigned short v = static_cast<unsigned short>(q * 4);
+                const unsigned short quad[6] = {
+                    v, static_cast<unsigned short>(v + 1), static_cast<unsigned short>(v + 2),
+                    v, static_cast<unsigned short>(v + 2), static_cast<unsigned short>(v + 3)};
+                std::memcpy(&indices[q * 6], quad, sizeof quad);
+            }
+            emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                                    static_cast<GLsizeiptr>(indices.size() * sizeof indices[0]),
+                                    indices.data(), GL_STATIC_DRAW);
+            indexed_quads_ = n;
+        }
         emscripten_glBufferData(GL_ARRAY_BUFFER,
                                 static_cast<GLsizeiptr>(vertices_.size() * sizeof(ClipVertex)),
                                 vertices_.data(), GL_STREAM_DRAW);
-        emscripten_glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+        for (size_t first = 0; first < quads; first += kMostQuads) {
+            if (first > 0)
+                point_attributes(first * 4);
+            const size_t part = quads - first < kMostQuads ? quads - first : kMostQuads;
+            emscripten_glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part * 6),
+                                      GL_UNSIGNED_SHORT, nullptr);
+        }
+        if (quads > kMostQuads)
+            point_attributes(0);
     }
     vertices_.clear();
 }
@@ -149,7 +187,8 @@ void WebGlBatch::viewport(const int viewport[4])
 void WebGlBatch::release()
 {
     if (program_ != 0) {
-        emscripten_glDeleteBuffers(1, &buffer_);
+        const GLuint buffers[2] = {buffer_, indices_};
+        emscripten_glDeleteBuffers(2, buffers);
         emscripten_glDeleteProgram(program_);
     }
     forget();
@@ -157,10 +196,19 @@ void WebGlBatch::release()
 
 void WebGlBatch::forget()
 {
-    program_ = buffer_ = 0;
+    program_ = buffer_ = indices_ = 0;
+    indexed_quads_ = 0;
     vertices_.clear();
     for (int i = 0; i < 4; ++i)
         viewport_[i] = -1, clear_colour_[i] = -1;
+}
+
+void pack_colour(const float colour[4], unsigned char rgba[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        const float c = colour[i] < 0 ? 0.0f : colour[i] > 1 ? 1.0f : colour[i];
+        rgba[i] = static_cast<unsigned char>(c * 255 + 0.5f);
+    }
 }
 
 void webgl_finish() { emscripten_glFinish(); }

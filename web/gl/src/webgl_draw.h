@@ -1,21 +1,27 @@
 // What the GL subset asks of WebGL: clears, viewports and coloured
-// triangles in clip coordinates, the triangles batched in drawing order and
-// drawn in one call (one buffer upload) at the next clear, viewport change
-// or flush. The WebGL state it sets (program, buffer, attributes, viewport,
+// triangles and quads in clip coordinates, batched in drawing order and
+// drawn in one call (one buffer upload, four vertices a quad) at the next
+// clear, viewport change or flush. The WebGL state it sets (program, buffer, attributes, viewport,
 // clear colour) is remembered, so that a frame sets only what changed.
 #pragma once
 
 #include <vector>
 
 struct ClipVertex {
-    float x, y;       // clip coordinates (w = 1)
-    float r, g, b, a; // colour, 0 to 1
+    float x, y;            // clip coordinates (w = 1)
+    unsigned char rgba[4]; // colour, 0 to 255 (pack_colour)
 };
+
+// A colour as the drawing buffer keeps it: each component clamped to 0 to
+// 1 and rounded to the nearest of 256 steps, as the fixed-function
+// pipeline converts it, so that WebGL draws the same bytes. (Smooth
+// shading then blends the vertices' 8-bit colours.)
+void pack_colour(const float colour[4], unsigned char rgba[4]);
 
 class WebGlBatch
 {
   public:
-    // Queues one triangle, or the two of a rectangle (corners in order).
+    // Queues one triangle, or the two of a quad (a, b, c) and (a, c, d).
     void triangle(const ClipVertex &a, const ClipVertex &b, const ClipVertex &c);
     void quad(const ClipVertex &a, const ClipVertex &b, const ClipVertex &c, const ClipVertex &d);
     // Draws what is queued, then clears (WebGL's clear mask) or sets the
@@ -32,10 +38,13 @@ class WebGlBatch
 
   private:
     bool ready();
+    void point_attributes(size_t first);
 
-    std::vector<ClipVertex> vertices_;
+    std::vector<ClipVertex> vertices_; // four a quad
     unsigned int program_ = 0;
     unsigned int buffer_ = 0;
+    unsigned int indices_ = 0;
+    size_t indexed_quads_ = 0; // the quads the index buffer holds
     // WebGL's viewport and clear colour as last set here (unknown at first).
     int viewport_[4] = {-1, -1, -1, -1};
     float clear_colour_[4] = {-1, -1, -1, -1};
