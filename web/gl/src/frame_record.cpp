@@ -59,16 +59,44 @@ void FrameRecord::release()
     watched_ = false;
 }
 
-unsigned char *FrameRecord::extend(size_t size)
+// While the frame is the one on screen so far, its bytes are that frame's
+// and are only compared with them; from the first difference on they are
+// written into commands_, after a copy of the part that was the same.
+void FrameRecord::put(const void *data, size_t size)
 {
-    const size_t at = size_;
-    size_ += padded(size);
-    if (size_ > commands_.size())
-        commands_.resize(size_ * 2);
-    return commands_.data() + at;
+    if (!diverged_) {
+        if (size_ + size <= on_screen_size_ &&
+            std::memcmp(on_screen_.data() + size_, data, size) == 0) {
+            size_ += size;
+            return;
+        }
+        diverge();
+    }
+    if (size_ + size > commands_.size())
+        commands_.resize((size_ + size) * 2);
+    std::memcpy(commands_.data() + size_, data, size);
+    size_ += size;
 }
 
-void FrameRecord::append(const void *data, size_t size) { std::memcpy(extend(size), data, size); }
+void FrameRecord::diverge()
+{
+    if (commands_.size() < size_)
+        commands_.resize(size_ * 2);
+    std::memcpy(commands_.data(), on_screen_.data(), size_);
+    diverged_ = true;
+}
+
+void FrameRecord::append(const void *data, size_t size)
+{
+    static const unsigned char zeros[3] = {};
+    put(data, size);
+    put(zeros, padded(size) - size);
+}
+
+const unsigned char *FrameRecord::frame() const
+{
+    return diverged_ ? commands_.data() : on_screen_.data();
+}
 
 void FrameRecord::viewport(const int viewport[4])
 {
@@ -108,11 +136,15 @@ void FrameRecord::bitmap(int left, int bottom, int width, int height, const floa
     last_viewport_ = kNone;
     BitmapCommand c = {kBitmap, left,   bottom,
                        width,   height, {colour[0], colour[1], colour[2], colour[3]}};
-    append(&c, sizeof c);
+    put(&c, sizeof c);
     const size_t row = row_bytes(width);
-    unsigned char *to = extend(row * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(to + y * row, bits + y * stride, row);
+    if (static_cast<size_t>(stride) == row) // rows without padding, as glyphs are
+        put(bits, row * static_cast<size_t>(height));
+    else
+        for (int y = 0; y < height; ++y)
+            put(bits + y * stride, row);
+    static const unsigned char zeros[3] = {};
+    put(zeros, padded(row * static_cast<size_t>(height)) - row * static_cast<size_t>(height));
 }
 
 void FrameRecord::make_room()
@@ -123,6 +155,7 @@ void FrameRecord::make_room()
     size_ = drawn_ = 0;
     last_viewport_ = kNone;
     whole_ = false;
+    diverged_ = true;
 }
 
 bool FrameRecord::drawable()
@@ -149,8 +182,8 @@ void FrameRecord::draw_so_far()
 
 void FrameRecord::draw()
 {
-    const unsigned char *p = commands_.data() + drawn_;
-    const unsigned char *end = commands_.data() + size_;
+    const unsigned char *p = frame() + drawn_;
+    const unsigned char *end = frame() + size_;
     while (p < end) {
         uint32_t op;
         std::memcpy(&op, p, sizeof op);
@@ -201,15 +234,19 @@ void FrameRecord::draw()
 void FrameRecord::end_frame(const int viewport[4])
 {
     const bool can_draw = drawable();
-    const bool shown = comparable_ && whole_ && !modified_ &&
-                       surface_.invalidations == invalidations_ && size_ == on_screen_size_ &&
-                       std::memcmp(commands_.data(), on_screen_.data(), size_) == 0;
+    const bool same = !diverged_ && size_ == on_screen_size_;
+    const bool shown =
+        same && comparable_ && whole_ && !modified_ && surface_.invalidations == invalidations_;
     if (can_draw && !shown)
         draw();
+    if (!same) {
+        if (!diverged_)
+            diverge();
+        commands_.swap(on_screen_);
+        on_screen_size_ = size_;
+    }
     comparable_ = can_draw && whole_;
     invalidations_ = surface_.invalidations;
-    commands_.swap(on_screen_);
-    on_screen_size_ = size_;
     start(viewport);
 }
 
@@ -219,5 +256,7 @@ void FrameRecord::start(const int viewport[4])
     whole_ = true;
     modified_ = false;
     last_viewport_ = kNone;
+    // A frame that is no longer on screen is not compared with.
+    diverged_ = !comparable_;
     this->viewport(viewport);
 }

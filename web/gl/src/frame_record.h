@@ -46,9 +46,13 @@ class FrameRecord
     void release();
 
   private:
-    // Room for `size` more bytes of commands, padded to four.
-    unsigned char *extend(size_t size);
+    // Adds bytes to the frame; append pads them to four.
+    void put(const void *data, size_t size);
     void append(const void *data, size_t size);
+    // The frame differs from the one on screen from here on.
+    void diverge();
+    // The frame's first size_ bytes.
+    const unsigned char *frame() const;
     // Draws what the record holds and has not drawn yet, if need be first
     // draws it and starts afresh when it has grown too large.
     void make_room();
@@ -58,10 +62,12 @@ class FrameRecord
     bool drawable();
     void start(const int viewport[4]);
 
-    // The frame's commands are the first size_ bytes of commands_, those of
-    // the last frame drawn the first on_screen_size_ of on_screen_.
+    // The frame's commands are the first size_ bytes of commands_, or of
+    // on_screen_ while they are the same as those of the last frame drawn,
+    // its first on_screen_size_ bytes.
     std::vector<unsigned char> commands_, on_screen_;
     size_t size_ = 0, on_screen_size_ = 0;
+    bool diverged_ = true;
     size_t drawn_ = 0;      // commands_ up to here are in WebGL
     bool modified_ = false; // and they have drawn into its buffer
     // Where the last command starts if it is a viewport, or ~0.

@@ -29,6 +29,7 @@ void emscripten_glGenBuffers(GLsizei, GLuint *);
 void emscripten_glDeleteBuffers(GLsizei, const GLuint *);
 void emscripten_glBindBuffer(GLenum, GLuint);
 void emscripten_glBufferData(GLenum, GLsizeiptr, const void *, GLenum);
+void emscripten_glBufferSubData(GLenum, GLintptr, GLsizeiptr, const void *);
 void emscripten_glEnableVertexAttribArray(GLuint);
 void emscripten_glVertexAttribPointer(GLuint, GLint, GLenum, GLboolean, GLsizei, const void *);
 void emscripten_glDrawElements(GLenum, GLsizei, GLenum, const void *);
@@ -108,7 +109,7 @@ bool WebGlBatch::ready()
     emscripten_glEnableVertexAttribArray(kPosition);
     emscripten_glEnableVertexAttribArray(kColour);
     point_attributes(0);
-    indexed_quads_ = 0;
+    indexed_quads_ = buffer_bytes_ = 0;
     return true;
 }
 
@@ -149,9 +150,16 @@ void WebGlBatch::flush()
                                     indices.data(), GL_STATIC_DRAW);
             indexed_quads_ = n;
         }
-        emscripten_glBufferData(GL_ARRAY_BUFFER,
-                                static_cast<GLsizeiptr>(vertices_.size() * sizeof(ClipVertex)),
-                                vertices_.data(), GL_STREAM_DRAW);
+        // The vertex buffer keeps its store, grown to twice what a batch
+        // needed, and each batch is copied into its start.
+        const size_t bytes = vertices_.size() * sizeof(ClipVertex);
+        if (bytes > buffer_bytes_) {
+            buffer_bytes_ = bytes * 2;
+            emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer_bytes_),
+                                    nullptr, GL_DYNAMIC_DRAW);
+        }
+        emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                                   vertices_.data());
         for (size_t first = 0; first < quads; first += kMostQuads) {
             if (first > 0)
                 point_attributes(first * 4);
@@ -197,7 +205,7 @@ void WebGlBatch::release()
 void WebGlBatch::forget()
 {
     program_ = buffer_ = indices_ = 0;
-    indexed_quads_ = 0;
+    indexed_quads_ = buffer_bytes_ = 0;
     vertices_.clear();
     for (int i = 0; i < 4; ++i)
         viewport_[i] = -1, clear_colour_[i] = -1;

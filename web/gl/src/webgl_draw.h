@@ -45,6 +45,7 @@ class WebGlBatch
     unsigned int buffer_ = 0;
     unsigned int indices_ = 0;
     size_t indexed_quads_ = 0; // the quads the index buffer holds
+    size_t buffer_bytes_ = 0;  // the size of the vertex buffer's store
     // WebGL's viewport and clear colour as last set here (unknown at first).
     int viewport_[4] = {-1, -1, -1, -1};
     float clear_colour_[4] = {-1, -1, -1, -1};
