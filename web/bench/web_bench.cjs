@@ -8,12 +8,14 @@
 //   - the first frame after navigation: from the start of navigation to the
 //     first frame handed to the browser, medians of ROUNDS fresh loads,
 //     interleaved with the bare page's;
-//   - the program's own time per frame, medians of ROUNDS runs of a second
-//     each, interleaved: the game left alone (a frame that is the one on
-//     screen), the game clicked once every animation frame (each frame
-//     changes: a square and its neighbours turn, and the status line says
-//     which square; the game's standard output is dropped, see
-//     programTime), and the bare page.
+//   - the time a frame costs, medians of ROUNDS runs of a second each,
+//     interleaved, by the program's own clock and Chromium's script and
+//     task times (frameCost): the game left alone (a frame that is the one
+//     on screen) against the bare page, and the game clicked once every
+//     animation frame (each frame changes: a square and its neighbours
+//     turn, and the status line says which square; the game's standard
+//     output is dropped, see frameCost) against the bare page clicked
+//     alike.
 //
 //   node web_bench.cjs PAGE WEB_BUILD [ROUNDS]
 //
@@ -46,10 +48,15 @@ async function firstFrame(browser, url) {
   return ms;
 }
 
-// The program's milliseconds a frame over `seconds`, and its frames a
-// second; with `clicking`, a click on the window's first square is
-// dispatched at the start of every animation frame meanwhile.
-async function programTime(browser, url, seconds, clicking) {
+// Milliseconds a frame over `seconds`, by two clocks: the program's own
+// time (Module.frameStats: from waking for a frame to the wait for the
+// next, or the bare page's frame callback), and Chromium's count of all the
+// script the page runs (ScriptDuration: JavaScript and wasm, animation-frame
+// callbacks and event handlers included) and of all its main-thread tasks
+// (TaskDuration); and frames a second. With `clicking`, a click on the
+// window's first square is dispatched at the start of every animation frame
+// meanwhile (on the bare page too, whose canvas does nothing with it).
+async function frameCost(browser, url, seconds, clicking) {
   const page = await openPage(browser, [], false);
   // The game writes a line to standard output (the console) for each
   // square played. With DevTools attached, as puppeteer is, a console line
@@ -59,29 +66,39 @@ async function programTime(browser, url, seconds, clicking) {
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.frameStats &&
                                    Module.frameStats.frames > 30, {polling: 100});
-  const result = await page.evaluate((s, clicking) => new Promise((resolve) => {
-    const canvas = document.querySelector('canvas');
-    const box = canvas.getBoundingClientRect();
-    const at = {clientX: box.left + 62, clientY: box.top + 54, button: 0, bubbles: true};
-    let running = true;
-    const click = () => {
-      canvas.dispatchEvent(new MouseEvent('mousedown', {...at, buttons: 1}));
-      canvas.dispatchEvent(new MouseEvent('mouseup', at));
-      if (running) requestAnimationFrame(click);
-    };
-    if (clicking) requestAnimationFrame(click);
-    requestAnimationFrame(() => {
-      const before = {...Module.frameStats}, t0 = performance.now();
-      setTimeout(() => {
-        running = false;
-        const after = Module.frameStats, elapsed = (performance.now() - t0) / 1000;
-        const frames = after.frames - before.frames;
-        resolve({fps: frames / elapsed, programMs: (after.programMs - before.programMs) / frames});
-      }, s * 1000);
+  const devtools = await page.target().createCDPSession();
+  await devtools.send('Performance.enable');
+  if (clicking) {
+    await page.evaluate(() => {
+      const canvas = document.querySelector('canvas');
+      const box = canvas.getBoundingClientRect();
+      const at = {clientX: box.left + 62, clientY: box.top + 54, button: 0, bubbles: true};
+      const click = () => {
+        canvas.dispatchEvent(new MouseEvent('mousedown', {...at, buttons: 1}));
+        canvas.dispatchEvent(new MouseEvent('mouseup', at));
+        requestAnimationFrame(click);
+      };
+      requestAnimationFrame(click);
     });
-  }), seconds, clicking);
+  }
+  const sample = async () => {
+    const stats = await page.evaluate(() => ({...Module.frameStats, now: performance.now()}));
+    const {metrics} = await devtools.send('Performance.getMetrics');
+    for (const m of metrics) stats[m.name] = m.value;
+    return stats;
+  };
+  const before = await sample();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const after = await sample();
   await page.close();
-  return result;
+  const frames = after.frames - before.frames;
+  const perFrame = (name, scale) => (after[name] - before[name]) * scale / frames;
+  return {
+    fps: frames * 1000 / (after.now - before.now),
+    programMs: perFrame('programMs', 1),
+    scriptMs: perFrame('ScriptDuration', 1000),
+    taskMs: perFrame('TaskDuration', 1000),
+  };
 }
 
 function sizes(pageDir, webBuild) {
@@ -130,25 +147,29 @@ async function main() {
     console.log('  bare WebGL  ' + b.toFixed(1) + ' ms' + range(bareLoads));
     console.log('  game / bare ' + (g / b).toFixed(2) + '   (target <= 1.5)');
 
-    console.log('\n=== Program time a frame (' + rounds + ' runs of 1 s each) ===');
-    const runs = {idle: [], changing: [], bare: []}, rates = {idle: [], changing: [], bare: []};
+    console.log('\n=== Time a frame, ms (medians of ' + rounds + ' runs of 1 s each) ===');
+    const kinds = [['game left alone (frame unchanged)', game, false],
+                   ['bare WebGL page', bare, false],
+                   ['game clicked every frame (changing)', game, true],
+                   ['bare WebGL page, clicked alike', bare, true]];
+    const runs = kinds.map(() => ({fps: [], programMs: [], scriptMs: [], taskMs: []}));
     for (let i = 0; i < rounds; ++i) {
-      for (const [name, url, clicking] of [['idle', game, false], ['changing', game, true],
-                                           ['bare', bare, false]]) {
-        const r = await programTime(browser, url, 1, clicking);
-        runs[name].push(r.programMs);
-        rates[name].push(r.fps);
+      for (let k = 0; k < kinds.length; ++k) {
+        const r = await frameCost(browser, kinds[k][1], 1, kinds[k][2]);
+        for (const name in runs[k]) runs[k][name].push(r[name]);
       }
     }
-    const ms = {}, fps = {};
-    for (const name in runs) ms[name] = median(runs[name]), fps[name] = median(rates[name]);
-    const line = (what, name) => console.log('  ' + column(what, 40) + ms[name].toFixed(3) +
-                                             ' ms   ' + fps[name].toFixed(1) + ' frames/s');
-    line('game left alone (frame unchanged)', 'idle');
-    line('game clicked every frame (changing)', 'changing');
-    line('bare WebGL page', 'bare');
-    console.log('  left alone / bare  ' + (ms.idle / ms.bare).toFixed(2) + '   (target <= 1)');
-    console.log('  changing / bare    ' + (ms.changing / ms.bare).toFixed(2) + '   (target <= 2)');
+    const m = runs.map((r) => Object.fromEntries(Object.keys(r).map((n) => [n, median(r[n])])));
+    console.log('  ' + column('', 38) + column('program', 10) + column('script', 10) +
+                column('tasks', 10) + 'frames/s');
+    kinds.forEach(([what], k) => console.log('  ' + column(what, 38) +
+        column(m[k].programMs.toFixed(3), 10) + column(m[k].scriptMs.toFixed(3), 10) +
+        column(m[k].taskMs.toFixed(3), 10) + m[k].fps.toFixed(1)));
+    const ratio = (a, b, name) => (m[a][name] / m[b][name]).toFixed(2);
+    console.log('  left alone / bare   program ' + ratio(0, 1, 'programMs') + ', script ' +
+                ratio(0, 1, 'scriptMs') + ', tasks ' + ratio(0, 1, 'taskMs') + '   (target <= 1)');
+    console.log('  changing / bare     program ' + ratio(2, 3, 'programMs') + ', script ' +
+                ratio(2, 3, 'scriptMs') + ', tasks ' + ratio(2, 3, 'taskMs') + '   (target <= 2)');
   } finally {
     await browser.close();
     await server.close();

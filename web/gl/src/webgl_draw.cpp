@@ -71,9 +71,10 @@ void WebGlBatch::triangle(const ClipVertex &a, const ClipVertex &b, const ClipVe
 void WebGlBatch::quad(const ClipVertex &a, const ClipVertex &b, const ClipVertex &c,
                       const ClipVertex &d)
 {
-    const size_t n = vertices_.size();
-    vertices_.resize(n + 4);
-    ClipVertex *v = vertices_.data() + n;
+    if (count_ + 4 > vertices_.size())
+        vertices_.resize(count_ * 2 + 1024);
+    ClipVertex *v = vertices_.data() + count_;
+    count_ += 4;
     v[0] = a, v[1] = b, v[2] = c, v[3] = d;
 }
 
@@ -130,11 +131,11 @@ void WebGlBatch::point_attributes(size_t first)
 // parts of that many, each with the attributes moved on.
 void WebGlBatch::flush()
 {
-    if (vertices_.empty())
+    if (count_ == 0)
         return;
     if (ready()) {
         constexpr size_t kMostQuads = 65536 / 4;
-        const size_t quads = vertices_.size() / 4;
+        const size_t quads = count_ / 4;
         if (quads > indexed_quads_) {
             const size_t n = quads < kMostQuads ? quads * 2 : kMostQuads;
             std::vector<unsigned short> indices(n * 6);
@@ -152,7 +153,7 @@ void WebGlBatch::flush()
         }
         // The vertex buffer keeps its store, grown to twice what a batch
         // needed, and each batch is copied into its start.
-        const size_t bytes = vertices_.size() * sizeof(ClipVertex);
+        const size_t bytes = count_ * sizeof(ClipVertex);
         if (bytes > buffer_bytes_) {
             buffer_bytes_ = bytes * 2;
             emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer_bytes_),
@@ -170,7 +171,7 @@ void WebGlBatch::flush()
         if (quads > kMostQuads)
             point_attributes(0);
     }
-    vertices_.clear();
+    count_ = 0;
 }
 
 void WebGlBatch::clear(unsigned int mask, const float colour[4])
@@ -206,7 +207,7 @@ void WebGlBatch::forget()
 {
     program_ = buffer_ = indices_ = 0;
     indexed_quads_ = buffer_bytes_ = 0;
-    vertices_.clear();
+    count_ = 0;
     for (int i = 0; i < 4; ++i)
         viewport_[i] = -1, clear_colour_[i] = -1;
 }

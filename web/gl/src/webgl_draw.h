@@ -40,7 +40,8 @@ class WebGlBatch
     bool ready();
     void point_attributes(size_t first);
 
-    std::vector<ClipVertex> vertices_; // four a quad
+    std::vector<ClipVertex> vertices_; // the first count_, four a quad
+    size_t count_ = 0;
     unsigned int program_ = 0;
     unsigned int buffer_ = 0;
     unsigned int indices_ = 0;
