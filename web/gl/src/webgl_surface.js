@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
 
   webgl_watch_surface__deps: ['$GL', '$GlSubsetSurfaces'],
   webgl_watch_surface: function(surface) {
+    if (!GL.currentContext) return;
     var at = surface >> 2;
     var canvas = GL.currentContext.GLctx.canvas;
     HEAP32[at] = GL.currentContext.GLctx.isContextLost() ? 1 : 0;
