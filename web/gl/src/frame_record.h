@@ -31,8 +31,8 @@ class FrameRecord
     void bitmap(int left, int bottom, int width, int height, const float colour[4],
                 const unsigned char *bits, int stride);
 
-    // The triangles of the commands are made here; of a primitive and a
-    // bitmap by draw_primitive and draw_bitmap (gl_context.h).
+    // (The triangles of a primitive and of a bitmap are made when they are
+    // drawn, by draw_primitive and draw_bitmap in gl_context.h.)
 
     // Draws what is recorded and not drawn yet into the current WebGL
     // context, so that its drawing buffer shows the frame so far (before
