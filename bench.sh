@@ -20,10 +20,12 @@
 #
 #   ./bench.sh [ROUNDS]     ROUNDS repetitions, rounds and runs (default 7)
 #   ./bench.sh web [ROUNDS] the browser build in headless Chromium instead:
-#                           its wasm's size with and without Asyncify, the
-#                           first frame after navigation and the frame rate
-#                           and program time a frame, against a bare WebGL
-#                           page (web/bench/web_bench.cjs)
+#                           the page's files and their gzip sizes, the
+#                           wasm's size with and without Asyncify, the
+#                           first frame after navigation, and the program
+#                           time a frame left alone and changing every
+#                           frame, against a bare WebGL page
+#                           (web/bench/web_bench.cjs)
 #
 # BUILD_DIR chooses the build folder (default build/bench); SKIP_CALLGRIND=1
 # leaves out the instruction counts, which take a few minutes.
@@ -39,7 +41,7 @@ if [ "${1:-}" = web ]; then
     web_cmake --build build/web --parallel "$(nproc)" \
         --target brimblewick_without_asyncify brimblewick_asyncify_all >/dev/null
     BRIMBLEWICK_NODE_MODULES=$(web_node_modules) \
-        exec node web/bench/web_bench.cjs build/web/web "${2:-7}"
+        exec node web/bench/web_bench.cjs build-web build/web/web "${2:-7}"
 fi
 
 rounds=${1:-7}

@@ -1,13 +1,18 @@
 // The GL subset's answers to what it does not do: each call it cannot carry
 // out records the error OpenGL would, for glGetError, and changes nothing.
-// (What it does draw is checked pixel for pixel against the desktop by the
-// front end's render test and the play comparison.)
+// And what its frames send to WebGL: nothing for a frame that is the one
+// drawn last, a redraw for any change that can change a pixel, the frame so
+// far for a read in the middle of one. (What it draws is checked pixel for
+// pixel against the desktop by the front end's render test and the play
+// comparison.)
+#include "gl_subset.h"
 #include "test_window.h"
 
 #include <windows.h>
 
 #include <GL/gl.h>
 
+#include <emscripten.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -19,8 +24,8 @@ class GlSubset : public testing::Test
   protected:
     static void SetUpTestSuite()
     {
-        hwnd = create_test_window("GlSubsetTest", "GL subset", WS_CAPTION, DefWindowProcA, NULL,
-                                  NULL);
+        hwnd =
+            create_test_window("GlSubsetTest", "GL subset", WS_CAPTION, DefWindowProcA, NULL, NULL);
         dc = GetDC(hwnd);
         set_opengl_pixel_format(dc);
         rc = wglCreateContext(dc);
@@ -149,3 +154,166 @@ TEST_F(GlSubset, ARefusedCallChangesNothing)
 }
 
 } // namespace
+
+// Counts from now on the calls made on the current WebGL context.
+EM_JS(void, start_counting_webgl_calls, (), {
+    var gl = GLctx;
+    if (!gl.countedCalls) {
+        for (var name in gl) {
+            if (typeof gl[name] != 'function')
+                continue;
+            (function(original) {
+                gl[name] = function()
+                {
+                    gl.countedCalls.n++;
+                    return original.apply(gl, arguments);
+                };
+            })(gl[name]);
+        }
+    }
+    gl.countedCalls = {n : 0};
+});
+
+EM_JS(int, webgl_calls, (), { return GLctx.countedCalls.n; });
+
+namespace
+{
+
+// A small frame of what the game's frames are made of, with each thing
+// that decides its pixels a field.
+struct Frame {
+    int viewport_width = 494;
+    float shift = 0; // a translation of the modelview matrix
+    float clear_colour = 1;
+    float cell_grey = 0.5f;
+    float line_width = 3;
+    int raster_x = 300;
+    unsigned char bitmap_row = 0xA5;
+};
+
+void draw(const Frame &f)
+{
+    glViewport(0, 0, f.viewport_width, 462);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 494, 0, 462, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(f.shift, 0, 0);
+    glClearColor(f.clear_colour, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(f.cell_grey, f.cell_grey, f.cell_grey);
+    glBegin(GL_POLYGON);
+    glVertex2i(10, 200);
+    glVertex2i(10, 100);
+    glVertex2i(110, 100);
+    glVertex2i(110, 200);
+    glEnd();
+    glColor3f(0, 0, 0);
+    glLineWidth(f.line_width);
+    glBegin(GL_LINE_LOOP);
+    glVertex2i(10, 200);
+    glVertex2i(10, 100);
+    glVertex2i(110, 100);
+    glVertex2i(110, 200);
+    glEnd();
+    const unsigned char bits[2] = {f.bitmap_row, 0xFF};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glRasterPos2i(f.raster_x, 20);
+    glBitmap(8, 2, 0, 0, 8, 0, bits);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+// A blue clear, a red square and, unless `until_red`, a green one beside it.
+void draw_squares(bool until_red)
+{
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const struct {
+        float colour[3];
+        int left;
+    } squares[] = {{{1, 0, 0}, 10}, {{0, 1, 0}, 30}};
+    for (const auto &s : squares) {
+        if (until_red && s.left > 10)
+            break;
+        glColor3f(s.colour[0], s.colour[1], s.colour[2]);
+        glBegin(GL_QUADS);
+        glVertex2i(s.left, 10);
+        glVertex2i(s.left + 10, 10);
+        glVertex2i(s.left + 10, 20);
+        glVertex2i(s.left, 20);
+        glEnd();
+    }
+}
+
+} // namespace
+
+TEST_F(GlSubset, AFrameIsDrawnUnlessItIsTheOneDrawnLast)
+{
+    struct Case {
+        const char *what;
+        void (*change)(Frame &);
+    } cases[] = {
+        {"the viewport", [](Frame &f) { f.viewport_width = 493; }},
+        {"the modelview matrix", [](Frame &f) { f.shift = 1; }},
+        {"the clear colour", [](Frame &f) { f.clear_colour = 254 / 255.0f; }},
+        {"a colour by its least step", [](Frame &f) { f.cell_grey = 0.5f + 1 / 255.0f; }},
+        {"the line width", [](Frame &f) { f.line_width = 2; }},
+        {"the raster position", [](Frame &f) { f.raster_x = 301; }},
+        {"one bit of a bitmap", [](Frame &f) { f.bitmap_row = 0xA4; }},
+    };
+    gl_subset_flush(); // ends the frame the tests before drew
+    const Frame base;
+    draw(base);
+    gl_subset_flush();
+    const unsigned int bitmap_pixel = pixel(base.raster_x, 20);
+    EXPECT_EQ(bitmap_pixel, 0x000000u) << "the bitmap's first bit is set";
+
+    start_counting_webgl_calls();
+    draw(base);
+    gl_subset_flush();
+    EXPECT_EQ(webgl_calls(), 0) << "the same frame again";
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Frame changed = base;
+        c.change(changed);
+        start_counting_webgl_calls();
+        draw(changed);
+        gl_subset_flush();
+        const int calls = webgl_calls();
+        EXPECT_GT(calls, 0) << "a changed frame is drawn";
+        EXPECT_LE(calls, 5) << "in a few calls";
+        start_counting_webgl_calls();
+        draw(changed);
+        gl_subset_flush();
+        EXPECT_EQ(webgl_calls(), 0) << "and then not again";
+        draw(base);
+        gl_subset_flush();
+    }
+}
+
+TEST_F(GlSubset, PixelsReadInTheMiddleOfAFrameAreTheFrameSoFar)
+{
+    gl_subset_flush();
+    draw_squares(false);
+    gl_subset_flush();
+    EXPECT_EQ(pixel(35, 15), 0x00FF00u);
+    // The next frame begins as the last one did; read after its red
+    // square, it has no green one yet.
+    draw_squares(true);
+    EXPECT_EQ(pixel(15, 15), 0xFF0000u);
+    EXPECT_EQ(pixel(35, 15), 0x0000FFu);
+    // What comes after the read is drawn at the swap.
+    glColor3f(1, 1, 0);
+    glBegin(GL_QUADS);
+    glVertex2i(50, 10);
+    glVertex2i(60, 10);
+    glVertex2i(60, 20);
+    glVertex2i(50, 20);
+    glEnd();
+    gl_subset_flush();
+    EXPECT_EQ(pixel(15, 15), 0xFF0000u);
+    EXPECT_EQ(pixel(35, 15), 0x0000FFu);
+    EXPECT_EQ(pixel(55, 15), 0xFFFF00u);
+}

@@ -105,25 +105,22 @@ Vec4 clip_of(const GlSubsetContext &gl, float x, float y, float z)
     return {clip[0], clip[1], clip[2], clip[3]};
 }
 
-Vec4 window_of(const GlSubsetContext &gl, const Vec4 &clip)
+Vec4 window_of(const int viewport[4], const Vec4 &clip)
 {
-    const float half_width = gl.viewport[2] * 0.5f;
-    const float half_height = gl.viewport[3] * 0.5f;
+    const float half_width = viewport[2] * 0.5f;
+    const float half_height = viewport[3] * 0.5f;
     const float x = clip.x / clip.w, y = clip.y / clip.w, z = clip.z / clip.w;
-    return {x * half_width + (gl.viewport[0] + half_width),
-            y * half_height + (gl.viewport[1] + half_height), z * 0.5f + 0.5f, 1 / clip.w};
+    return {x * half_width + (viewport[0] + half_width),
+            y * half_height + (viewport[1] + half_height), z * 0.5f + 0.5f, 1 / clip.w};
 }
 
-ClipVertex clip_vertex_at(const GlSubsetContext &gl, float x, float y, const float colour[4])
+ClipVertex clip_vertex_at(const int viewport[4], float x, float y, const unsigned char rgba[4])
 {
-    const float half_width = gl.viewport[2] * 0.5f;
-    const float half_height = gl.viewport[3] * 0.5f;
-    return {(x - (gl.viewport[0] + half_width)) / half_width,
-            (y - (gl.viewport[1] + half_height)) / half_height,
-            colour[0],
-            colour[1],
-            colour[2],
-            colour[3]};
+    const float half_width = viewport[2] * 0.5f;
+    const float half_height = viewport[3] * 0.5f;
+    return {(x - (viewport[0] + half_width)) / half_width,
+            (y - (viewport[1] + half_height)) / half_height,
+            {rgba[0], rgba[1], rgba[2], rgba[3]}};
 }
 
 // ---- Contexts, for WGL ----------------------------------------------------
@@ -134,7 +131,7 @@ void gl_subset_destroy_context(GlSubsetContext *context)
 {
     if (context == nullptr)
         return;
-    context->batch.release();
+    context->frame.release();
     if (current == context)
         current = nullptr;
     delete context;
@@ -142,24 +139,19 @@ void gl_subset_destroy_context(GlSubsetContext *context)
 
 void gl_subset_make_current(GlSubsetContext *context, int drawable_width, int drawable_height)
 {
-    if (current != nullptr && current != context)
-        current->batch.flush();
+    // A context's frame stays recorded while another is current: each
+    // draws into its own WebGL context, at its own buffer swap.
     current = context;
     if (context != nullptr && !context->viewport_set) {
         context->viewport_set = true;
         glViewport(0, 0, drawable_width, drawable_height);
-    } else if (context != nullptr) {
-        // WebGL's viewport belongs to its own context, which may have been
-        // another's meanwhile.
-        webgl_viewport(context->viewport[0], context->viewport[1], context->viewport[2],
-                       context->viewport[3]);
     }
 }
 
 void gl_subset_flush()
 {
     if (current != nullptr)
-        current->batch.flush();
+        current->frame.end_frame(current->viewport);
 }
 
 // ---- Errors, clearing, finishing ------------------------------------------
@@ -199,22 +191,18 @@ void glClear(GLbitfield mask)
         record_error(*gl, GL_INVALID_VALUE);
         return;
     }
-    gl->batch.flush();
-    webgl_clear_colour(gl->clear_colour[0], gl->clear_colour[1], gl->clear_colour[2],
-                       gl->clear_colour[3]);
-    webgl_clear(mask);
+    gl->frame.clear(mask, gl->clear_colour);
 }
 
-void glFlush(void)
-{
-    if (GlSubsetContext *gl = gl_outside_begin())
-        gl->batch.flush();
-}
+// The frame is drawn at the buffer swap, or before its pixels are read:
+// glFlush has nothing to hurry, and glFinish has WebGL draw the frame so
+// far and finish it.
+void glFlush(void) { gl_outside_begin(); }
 
 void glFinish(void)
 {
     if (GlSubsetContext *gl = gl_outside_begin()) {
-        gl->batch.flush();
+        gl->frame.draw_so_far();
         webgl_finish();
     }
 }
@@ -342,9 +330,8 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
         record_error(*gl, GL_INVALID_VALUE);
         return;
     }
-    gl->batch.flush();
     gl->viewport[0] = x, gl->viewport[1] = y, gl->viewport[2] = width, gl->viewport[3] = height;
-    webgl_viewport(x, y, width, height);
+    gl->frame.viewport(gl->viewport);
 }
 
 // ---- Capabilities and queries ---------------------------------------------
@@ -488,6 +475,6 @@ void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format
         record_error(*gl, GL_INVALID_VALUE);
         return;
     }
-    gl->batch.flush();
+    gl->frame.draw_so_far();
     webgl_read_pixels(x, y, width, height, gl->pack_alignment, pixels);
 }

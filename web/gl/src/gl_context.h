@@ -2,6 +2,7 @@
 // the helpers the subset's entry points share.
 #pragma once
 
+#include "frame_record.h"
 #include "webgl_draw.h"
 
 #include <GL/gl.h>
@@ -57,7 +58,7 @@ struct GlSubsetContext {
     GLenum primitive = GL_POINTS;
     std::vector<ImmediateVertex> vertices;
 
-    WebGlBatch batch;
+    FrameRecord frame{viewport};
 
     GlSubsetContext();
 };
@@ -77,8 +78,17 @@ GlSubsetContext *gl_outside_begin();
 Vec4 clip_of(const GlSubsetContext &gl, float x, float y, float z);
 
 // Clip coordinates to window coordinates through the viewport.
-Vec4 window_of(const GlSubsetContext &gl, const Vec4 &clip);
+Vec4 window_of(const int viewport[4], const Vec4 &clip);
 
 // A point in window coordinates (pixels from the viewport's lower left) as
-// a clip-space vertex of the colour.
-ClipVertex clip_vertex_at(const GlSubsetContext &gl, float x, float y, const float colour[4]);
+// a clip-space vertex of the colour (pack_colour's).
+ClipVertex clip_vertex_at(const int viewport[4], float x, float y, const unsigned char rgba[4]);
+
+// The triangles of a recorded frame's commands, in the viewport they were
+// recorded in: a primitive's, from its vertices (gl_immediate.cpp), and
+// those of a bitmap's set bits, rows `stride` bytes apart from the bottom
+// one up (gl_raster.cpp).
+void draw_primitive(WebGlBatch &batch, const int viewport[4], GLenum mode, float line_width,
+                    const ImmediateVertex *vertices, size_t count);
+void draw_bitmap(WebGlBatch &batch, const int viewport[4], int left, int bottom, int width,
+                 int height, const float colour[4], const unsigned char *bits, size_t stride);

@@ -1,7 +1,7 @@
 // glBegin/glEnd immediate mode: the current colour, vertices, and the
-// primitives they make, drawn as triangles. Filled primitives go to WebGL
-// as they are; lines become quads, since WebGL draws no line wider than one
-// pixel.
+// primitives they make, recorded into the frame and drawn as triangles.
+// Filled primitives go to WebGL as they are; lines become quads, since
+// WebGL draws no line wider than one pixel.
 #include "gl_context.h"
 
 #include <cmath>
@@ -33,14 +33,22 @@ void add_vertex(float x, float y, float z)
 
 ClipVertex clip_vertex(const ImmediateVertex &v)
 {
-    return {v.clip.x / v.clip.w, v.clip.y / v.clip.w, v.colour[0],
-            v.colour[1],         v.colour[2],         v.colour[3]};
+    ClipVertex c = {v.clip.x / v.clip.w, v.clip.y / v.clip.w, {}};
+    pack_colour(v.colour, c.rgba);
+    return c;
 }
 
-void triangle(GlSubsetContext &gl, const ImmediateVertex &a, const ImmediateVertex &b,
+void triangle(WebGlBatch &batch, const ImmediateVertex &a, const ImmediateVertex &b,
               const ImmediateVertex &c)
 {
-    gl.batch.triangle(clip_vertex(a), clip_vertex(b), clip_vertex(c));
+    batch.triangle(clip_vertex(a), clip_vertex(b), clip_vertex(c));
+}
+
+// The triangles (a, b, c) and (a, c, d).
+void quad(WebGlBatch &batch, const ImmediateVertex &a, const ImmediateVertex &b,
+          const ImmediateVertex &c, const ImmediateVertex &d)
+{
+    batch.quad(clip_vertex(a), clip_vertex(b), clip_vertex(c), clip_vertex(d));
 }
 
 // How far along its major axis a segment's pixels lie from their centres
@@ -62,14 +70,15 @@ float diamond_exit_offset(float minor)
 // (flat shading is what a colour per line gives; smooth shading of one
 // colour looks the same). The exit offset is taken at the segment's start,
 // which is exact for the horizontal and vertical lines the game draws.
-void wide_line(GlSubsetContext &gl, const ImmediateVertex &from, const ImmediateVertex &to)
+void wide_line(WebGlBatch &batch, const int viewport[4], float line_width,
+               const ImmediateVertex &from, const ImmediateVertex &to)
 {
-    const Vec4 a = window_of(gl, from.clip);
-    const Vec4 b = window_of(gl, to.clip);
+    const Vec4 a = window_of(viewport, from.clip);
+    const Vec4 b = window_of(viewport, to.clip);
     const float dx = b.x - a.x, dy = b.y - a.y;
     if (dx == 0 && dy == 0)
         return;
-    const float half = std::fmax(std::round(gl.line_width), 1.0f) * 0.5f;
+    const float half = std::fmax(std::round(line_width), 1.0f) * 0.5f;
     float ax = a.x, ay = a.y, bx = b.x, by = b.y;
     float ox = 0, oy = 0; // from the line to one long side of the quad
     if (std::fabs(dx) >= std::fabs(dy)) {
@@ -81,67 +90,66 @@ void wide_line(GlSubsetContext &gl, const ImmediateVertex &from, const Immediate
         ay -= dy > 0 ? shift : -shift, by -= dy > 0 ? shift : -shift;
         ox = half;
     }
-    const float *colour = to.colour;
-    const ClipVertex p0 = clip_vertex_at(gl, ax - ox, ay - oy, colour);
-    const ClipVertex p1 = clip_vertex_at(gl, bx - ox, by - oy, colour);
-    const ClipVertex p2 = clip_vertex_at(gl, bx + ox, by + oy, colour);
-    const ClipVertex p3 = clip_vertex_at(gl, ax + ox, ay + oy, colour);
-    gl.batch.triangle(p0, p1, p2);
-    gl.batch.triangle(p0, p2, p3);
+    unsigned char colour[4];
+    pack_colour(to.colour, colour);
+    batch.quad(clip_vertex_at(viewport, ax - ox, ay - oy, colour),
+               clip_vertex_at(viewport, bx - ox, by - oy, colour),
+               clip_vertex_at(viewport, bx + ox, by + oy, colour),
+               clip_vertex_at(viewport, ax + ox, ay + oy, colour));
 }
 
-void assemble(GlSubsetContext &gl)
+} // namespace
+
+void draw_primitive(WebGlBatch &batch, const int viewport[4], GLenum mode, float line_width,
+                    const ImmediateVertex *v, size_t n)
 {
-    const std::vector<ImmediateVertex> &v = gl.vertices;
-    const size_t n = v.size();
-    switch (gl.primitive) {
+    switch (mode) {
     case GL_LINES:
         for (size_t i = 1; i < n; i += 2)
-            wide_line(gl, v[i - 1], v[i]);
+            wide_line(batch, viewport, line_width, v[i - 1], v[i]);
         break;
     case GL_LINE_STRIP:
     case GL_LINE_LOOP:
         for (size_t i = 1; i < n; ++i)
-            wide_line(gl, v[i - 1], v[i]);
-        if (gl.primitive == GL_LINE_LOOP && n > 1)
-            wide_line(gl, v[n - 1], v[0]);
+            wide_line(batch, viewport, line_width, v[i - 1], v[i]);
+        if (mode == GL_LINE_LOOP && n > 1)
+            wide_line(batch, viewport, line_width, v[n - 1], v[0]);
         break;
     case GL_TRIANGLES:
         for (size_t i = 2; i < n; i += 3)
-            triangle(gl, v[i - 2], v[i - 1], v[i]);
+            triangle(batch, v[i - 2], v[i - 1], v[i]);
         break;
     case GL_TRIANGLE_STRIP:
         for (size_t i = 2; i < n; ++i) {
             if (i % 2 == 0)
-                triangle(gl, v[i - 2], v[i - 1], v[i]);
+                triangle(batch, v[i - 2], v[i - 1], v[i]);
             else
-                triangle(gl, v[i - 1], v[i - 2], v[i]);
+                triangle(batch, v[i - 1], v[i - 2], v[i]);
         }
         break;
     case GL_QUADS:
-        for (size_t i = 3; i < n; i += 4) {
-            triangle(gl, v[i - 3], v[i - 2], v[i - 1]);
-            triangle(gl, v[i - 3], v[i - 1], v[i]);
-        }
+        for (size_t i = 3; i < n; i += 4)
+            quad(batch, v[i - 3], v[i - 2], v[i - 1], v[i]);
         break;
     case GL_QUAD_STRIP:
-        for (size_t i = 3; i < n; i += 2) {
-            triangle(gl, v[i - 3], v[i - 2], v[i]);
-            triangle(gl, v[i - 3], v[i], v[i - 1]);
-        }
+        for (size_t i = 3; i < n; i += 2)
+            quad(batch, v[i - 3], v[i - 2], v[i], v[i - 1]);
         break;
     case GL_TRIANGLE_FAN:
-    case GL_POLYGON:
-        // A convex polygon is the fan around its first vertex.
-        for (size_t i = 2; i < n; ++i)
-            triangle(gl, v[0], v[i - 1], v[i]);
+    case GL_POLYGON: {
+        // A convex polygon is the fan around its first vertex, two of its
+        // triangles a quad.
+        size_t i = 2;
+        for (; i + 1 < n; i += 2)
+            quad(batch, v[0], v[i - 1], v[i], v[i + 1]);
+        if (i < n)
+            triangle(batch, v[0], v[i - 1], v[i]);
         break;
+    }
     default:
         break;
     }
 }
-
-} // namespace
 
 void glColor3f(GLfloat red, GLfloat green, GLfloat blue) { set_colour(red, green, blue, 1); }
 
@@ -195,7 +203,12 @@ void glEnd(void)
         return;
     }
     gl->inside_begin = false;
-    assemble(*gl);
+    // The line width is part of the frame only where lines are drawn.
+    const bool lines = gl->primitive == GL_LINES || gl->primitive == GL_LINE_LOOP ||
+                       gl->primitive == GL_LINE_STRIP;
+    if (!gl->vertices.empty())
+        gl->frame.primitive(gl->primitive, lines ? gl->line_width : 0, gl->vertices.data(),
+                            gl->vertices.size());
     gl->vertices.clear();
 }
 

@@ -1,8 +1,10 @@
 #include "webgl_draw.h"
 
 #include <GLES2/gl2.h>
+#include <emscripten/html5.h>
 
 #include <cstddef>
+#include <cstring>
 
 // Emscripten's WebGL bindings under their second names: the subset defines
 // the OpenGL names itself.
@@ -19,22 +21,24 @@ void emscripten_glCompileShader(GLuint);
 GLuint emscripten_glCreateProgram(void);
 void emscripten_glAttachShader(GLuint, GLuint);
 void emscripten_glLinkProgram(GLuint);
-void emscripten_glGetProgramiv(GLuint, GLenum, GLint *);
+void emscripten_glBindAttribLocation(GLuint, GLuint, const GLchar *);
 void emscripten_glDeleteShader(GLuint);
 void emscripten_glDeleteProgram(GLuint);
 void emscripten_glUseProgram(GLuint);
-GLint emscripten_glGetAttribLocation(GLuint, const GLchar *);
 void emscripten_glGenBuffers(GLsizei, GLuint *);
 void emscripten_glDeleteBuffers(GLsizei, const GLuint *);
 void emscripten_glBindBuffer(GLenum, GLuint);
 void emscripten_glBufferData(GLenum, GLsizeiptr, const void *, GLenum);
+void emscripten_glBufferSubData(GLenum, GLintptr, GLsizeiptr, const void *);
 void emscripten_glEnableVertexAttribArray(GLuint);
 void emscripten_glVertexAttribPointer(GLuint, GLint, GLenum, GLboolean, GLsizei, const void *);
-void emscripten_glDrawArrays(GLenum, GLint, GLsizei);
+void emscripten_glDrawElements(GLenum, GLsizei, GLenum, const void *);
 }
 
 namespace
 {
+
+const GLuint kPosition = 0, kColour = 1;
 
 const char *const kVertexShader = "attribute vec2 position;\n"
                                   "attribute vec4 colour;\n"
@@ -60,77 +64,160 @@ GLuint compiled(GLenum type, const char *source)
 
 void WebGlBatch::triangle(const ClipVertex &a, const ClipVertex &b, const ClipVertex &c)
 {
-    vertices_.push_back(a);
-    vertices_.push_back(b);
-    vertices_.push_back(c);
+    // The quad's second triangle (a, c, c) has no area and covers nothing.
+    quad(a, b, c, c);
 }
 
+void WebGlBatch::quad(const ClipVertex &a, const ClipVertex &b, const ClipVertex &c,
+                      const ClipVertex &d)
+{
+    if (count_ + 4 > vertices_.size())
+        vertices_.resize(count_ * 2 + 1024);
+    ClipVertex *v = vertices_.data() + count_;
+    count_ += 4;
+    v[0] = a, v[1] = b, v[2] = c, v[3] = d;
+}
+
+// The program, its buffers and the attributes' layout, set once for the
+// context: nothing else in it changes them. The attributes' locations are
+// bound before linking, so that nothing waits for the link to finish;
+// should the link fail, the draws fail and the picture stays empty, which
+// is all a check could do about it.
 bool WebGlBatch::ready()
 {
     if (program_ != 0)
         return true;
+    // A lost context makes no objects (and those it makes would be lost).
+    if (emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()))
+        return false;
     GLuint vertex = compiled(GL_VERTEX_SHADER, kVertexShader);
     GLuint fragment = compiled(GL_FRAGMENT_SHADER, kFragmentShader);
     GLuint program = emscripten_glCreateProgram();
     emscripten_glAttachShader(program, vertex);
     emscripten_glAttachShader(program, fragment);
+    emscripten_glBindAttribLocation(program, kPosition, "position");
+    emscripten_glBindAttribLocation(program, kColour, "colour");
     emscripten_glLinkProgram(program);
     emscripten_glDeleteShader(vertex);
     emscripten_glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    emscripten_glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        emscripten_glDeleteProgram(program);
-        return false;
-    }
     program_ = program;
-    position_ = emscripten_glGetAttribLocation(program, "position");
-    colour_ = emscripten_glGetAttribLocation(program, "colour");
-    emscripten_glGenBuffers(1, &buffer_);
+    emscripten_glUseProgram(program);
+    GLuint buffers[2];
+    emscripten_glGenBuffers(2, buffers);
+    buffer_ = buffers[0], indices_ = buffers[1];
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+    emscripten_glEnableVertexAttribArray(kPosition);
+    emscripten_glEnableVertexAttribArray(kColour);
+    point_attributes(0);
+    indexed_quads_ = buffer_bytes_ = 0;
     return true;
 }
 
+// The attributes read the vertex buffer from its `first` vertex on.
+void WebGlBatch::point_attributes(size_t first)
+{
+    const GLsizei stride = sizeof(ClipVertex);
+    const size_t at = first * sizeof(ClipVertex);
+    emscripten_glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                                     reinterpret_cast<const void *>(at + offsetof(ClipVertex, x)));
+    emscripten_glVertexAttribPointer(
+        kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+        reinterpret_cast<const void *>(at + offsetof(ClipVertex, rgba)));
+}
+
+// Each quad of four vertices is the triangles (0, 1, 2) and (0, 2, 3), by
+// 16-bit indices, which reach 65536 vertices: a longer batch is drawn in
+// parts of that many, each with the attributes moved on.
 void WebGlBatch::flush()
 {
-    if (vertices_.empty())
+    if (count_ == 0)
         return;
     if (ready()) {
-        emscripten_glUseProgram(program_);
-        emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-        emscripten_glBufferData(GL_ARRAY_BUFFER,
-                                static_cast<GLsizeiptr>(vertices_.size() * sizeof(ClipVertex)),
-                                vertices_.data(), GL_STREAM_DRAW);
-        const GLsizei stride = sizeof(ClipVertex);
-        emscripten_glEnableVertexAttribArray(static_cast<GLuint>(position_));
-        emscripten_glVertexAttribPointer(static_cast<GLuint>(position_), 2, GL_FLOAT, GL_FALSE,
-                                         stride,
-                                         reinterpret_cast<const void *>(offsetof(ClipVertex, x)));
-        emscripten_glEnableVertexAttribArray(static_cast<GLuint>(colour_));
-        emscripten_glVertexAttribPointer(static_cast<GLuint>(colour_), 4, GL_FLOAT, GL_FALSE,
-                                         stride,
-                                         reinterpret_cast<const void *>(offsetof(ClipVertex, r)));
-        emscripten_glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+        constexpr size_t kMostQuads = 65536 / 4;
+        const size_t quads = count_ / 4;
+        if (quads > indexed_quads_) {
+            const size_t n = quads < kMostQuads ? quads * 2 : kMostQuads;
+            std::vector<unsigned short> indices(n * 6);
+            for (size_t q = 0; q < n; ++q) {
+                const unsigned short v = static_cast<unsigned short>(q * 4);
+                const unsigned short quad[6] = {
+                    v, static_cast<unsigned short>(v + 1), static_cast<unsigned short>(v + 2),
+                    v, static_cast<unsigned short>(v + 2), static_cast<unsigned short>(v + 3)};
+                std::memcpy(&indices[q * 6], quad, sizeof quad);
+            }
+            emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                                    static_cast<GLsizeiptr>(indices.size() * sizeof indices[0]),
+                                    indices.data(), GL_STATIC_DRAW);
+            indexed_quads_ = n;
+        }
+        // The vertex buffer keeps its store, grown to twice what a batch
+        // needed, and each batch is copied into its start.
+        const size_t bytes = count_ * sizeof(ClipVertex);
+        if (bytes > buffer_bytes_) {
+            buffer_bytes_ = bytes * 2;
+            emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer_bytes_),
+                                    nullptr, GL_DYNAMIC_DRAW);
+        }
+        emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                                   vertices_.data());
+        for (size_t first = 0; first < quads; first += kMostQuads) {
+            if (first > 0)
+                point_attributes(first * 4);
+            const size_t part = quads - first < kMostQuads ? quads - first : kMostQuads;
+            emscripten_glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part * 6),
+                                      GL_UNSIGNED_SHORT, nullptr);
+        }
+        if (quads > kMostQuads)
+            point_attributes(0);
     }
-    vertices_.clear();
+    count_ = 0;
+}
+
+void WebGlBatch::clear(unsigned int mask, const float colour[4])
+{
+    flush();
+    if (std::memcmp(colour, clear_colour_, sizeof clear_colour_) != 0) {
+        std::memcpy(clear_colour_, colour, sizeof clear_colour_);
+        emscripten_glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    }
+    emscripten_glClear(mask);
+}
+
+void WebGlBatch::viewport(const int viewport[4])
+{
+    if (std::memcmp(viewport, viewport_, sizeof viewport_) == 0)
+        return;
+    flush();
+    std::memcpy(viewport_, viewport, sizeof viewport_);
+    emscripten_glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 void WebGlBatch::release()
 {
     if (program_ != 0) {
-        emscripten_glDeleteBuffers(1, &buffer_);
+        const GLuint buffers[2] = {buffer_, indices_};
+        emscripten_glDeleteBuffers(2, buffers);
         emscripten_glDeleteProgram(program_);
     }
-    program_ = buffer_ = 0;
-    vertices_.clear();
+    forget();
 }
 
-void webgl_clear_colour(float r, float g, float b, float a) { emscripten_glClearColor(r, g, b, a); }
-
-void webgl_clear(unsigned int mask) { emscripten_glClear(mask); }
-
-void webgl_viewport(int x, int y, int width, int height)
+void WebGlBatch::forget()
 {
-    emscripten_glViewport(x, y, width, height);
+    program_ = buffer_ = indices_ = 0;
+    indexed_quads_ = buffer_bytes_ = 0;
+    count_ = 0;
+    for (int i = 0; i < 4; ++i)
+        viewport_[i] = -1, clear_colour_[i] = -1;
+}
+
+void pack_colour(const float colour[4], unsigned char rgba[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        const float c = colour[i] < 0 ? 0.0f : colour[i] > 1 ? 1.0f : colour[i];
+        rgba[i] = static_cast<unsigned char>(c * 255 + 0.5f);
+    }
 }
 
 void webgl_finish() { emscripten_glFinish(); }
