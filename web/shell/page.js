@@ -136,17 +136,23 @@ var Module;
 
   // ---- Start ---------------------------------------------------------------
 
-  function start() {
-    again.addEventListener('click', function() { location.reload(); });
-    for (var id in KEYS) $(id).addEventListener('click', pressKey);
-    keys.hidden = false;
-    new MutationObserver(windowsChanged).observe(desktop, {childList: true});
-    windowsChanged();
-    fit();
-    window.addEventListener('resize', fit);
-    window.addEventListener('orientationchange', fit);
+  // The game's WebAssembly, fetched and compiled from the start, while the
+  // page is laid out and its run time (brimblewick.js) loads, instead of
+  // only once that run time asks for it.
+  function compileGame() {
+    var wasm = fetch('brimblewick.wasm', {credentials: 'same-origin'}).then(function(response) {
+      if (!response.ok) throw new Error('brimblewick.wasm: HTTP ' + response.status);
+      return response;
+    });
+    return WebAssembly.compileStreaming
+        ? WebAssembly.compileStreaming(wasm)
+        : wasm.then(function(response) { return response.arrayBuffer(); })
+              .then(function(bytes) { return WebAssembly.compile(bytes); });
+  }
 
+  function start() {
     if (location.protocol === 'file:') {
+      fitThePage();
       cannotStart('file', ['Brimblewick cannot start from a file on the disk: the browser ' +
                            'loads no WebAssembly from a file: address. Serve its folder over ' +
                            'HTTP instead, for instance with ', {code: 'python3 -m http.server'},
@@ -154,27 +160,32 @@ var Module;
       return;
     }
     if (typeof WebAssembly !== 'object') {
+      fitThePage();
       cannotStart('webassembly', ['Brimblewick runs on WebAssembly, which this browser does ' +
                                   'not offer or has turned off, so the game cannot start.']);
       return;
     }
-    // Installable: the manifest, linked here rather than in the page, where
-    // a page opened from the disk would fetch it and be refused.
-    var manifest = document.createElement('link');
-    manifest.rel = 'manifest';
-    manifest.href = 'brimblewick.webmanifest';
-    document.head.appendChild(manifest);
-    if ('serviceWorker' in navigator && window.isSecureContext) {
-      navigator.serviceWorker.register('service-worker.js').catch(function(error) {
-        console.warn('Brimblewick cannot be kept for offline play: ' + error.message);
-      });
-    }
+    var compiled = compileGame();
 
     Module = {
       // The game's standard output and error, a line at a time.
       print: function(line) { console.log(line); },
       printErr: function(line) { lastError = line; console.error(line); },
       preRun: [function() { notice.hidden = true; }],
+      // The module compileGame has been compiling, instantiated with the
+      // run time's imports.
+      instantiateWasm: function(imports, receiveInstance) {
+        compiled.then(function(module) {
+          return WebAssembly.instantiate(module, imports).then(function(instance) {
+            receiveInstance(instance, module);
+          });
+        }).catch(function(error) {
+          document.body.dataset.exitStatus = 'abort';
+          say('Brimblewick could not be loaded (' + error.message + ').', true);
+          console.error('Brimblewick could not be loaded: ' + error.message);
+        });
+        return {};
+      },
       // The text each frame draws (the GL subset's glutBitmapCharacter):
       // the status line.
       onFrameText: function(text) { statusLine.textContent = text; },
@@ -196,6 +207,36 @@ var Module;
     var script = document.createElement('script');
     script.src = 'brimblewick.js';
     document.body.appendChild(script);
+    // The page is laid out while the run time loads.
+    fitThePage();
+
+    // Installable: the manifest, linked here rather than in the page, where
+    // a page opened from the disk would fetch it and be refused.
+    var manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'brimblewick.webmanifest';
+    document.head.appendChild(manifest);
+    // Kept for offline play once the page has loaded, so that the worker's
+    // own fetches do not hold up the game's start.
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      window.addEventListener('load', function() {
+        navigator.serviceWorker.register('service-worker.js').catch(function(error) {
+          console.warn('Brimblewick cannot be kept for offline play: ' + error.message);
+        });
+      });
+    }
+  }
+
+  // The notice, the keys and the window, fitted to the screen and kept so.
+  function fitThePage() {
+    again.addEventListener('click', function() { location.reload(); });
+    for (var id in KEYS) $(id).addEventListener('click', pressKey);
+    keys.hidden = false;
+    new MutationObserver(windowsChanged).observe(desktop, {childList: true});
+    windowsChanged();
+    fit();
+    window.addEventListener('resize', fit);
+    window.addEventListener('orientationchange', fit);
   }
 
   start();

@@ -83,7 +83,7 @@ async function main() {
   // The page, with the probe in the game's place.
   const probe = path.join(webBuild, 'tests', 'web_dom_input_probe');
   const server = await serve(webBuild, {
-    files: {'/brimblewick.js': probe + '.js', '/web_dom_input_probe.wasm': probe + '.wasm'},
+    files: {'/brimblewick.js': probe + '.js', '/brimblewick.wasm': probe + '.wasm'},
   });
   const browser = await launch();
   let failures = 0;

@@ -46,7 +46,7 @@ DrawnText drawn_text;
 EM_JS(void, hand_drawn_text_to_page_after_turn, (DrawnText * drawn), {
     queueMicrotask(function() {
         var length = HEAP32[drawn >> 2];
-        var text = '';
+        var text = "";
         for (var i = 0; i < length; ++i)
             text += String.fromCharCode(HEAPU8[drawn + 4 + i]);
         HEAP32[drawn >> 2] = 0;
