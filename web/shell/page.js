@@ -150,6 +150,24 @@ var Module;
               .then(function(bytes) { return WebAssembly.compile(bytes); });
   }
 
+  // The canvas of the game's window, with its WebGL context opened now,
+  // while the game loads, rather than when the game asks for it: opening
+  // it is the slowest step of the first frame. The layer takes it for its
+  // first window (dom_library.js), and asks for the same context, whose
+  // attributes these are (webgl_context.cpp).
+  function canvasWithContext() {
+    var canvas = document.createElement('canvas');
+    canvas.width = 494;
+    canvas.height = 462;
+    try {
+      canvas.getContext('webgl', {alpha: false, depth: true, stencil: false, antialias: false,
+                                  premultipliedAlpha: false, preserveDrawingBuffer: false});
+    } catch (e) {
+      // The game says so when it asks for the context itself.
+    }
+    return canvas;
+  }
+
   function start() {
     if (location.protocol === 'file:') {
       fitThePage();
@@ -207,6 +225,7 @@ var Module;
     var script = document.createElement('script');
     script.src = 'brimblewick.js';
     document.body.appendChild(script);
+    Module.win32Canvas = canvasWithContext();
     // The page is laid out while the run time loads.
     fitThePage();
 

@@ -206,7 +206,12 @@ mergeInto(LibraryManager.library, {
       caption.appendChild(close);
       frame.appendChild(caption);
     }
-    var canvas = document.createElement('canvas');
+    // The first window's client area may be a canvas the page made ready
+    // (Module.win32Canvas), its WebGL context started while the program
+    // loaded: opening a context is the slowest step of a page's first frame.
+    var ready = Module['win32Canvas'];
+    Module['win32Canvas'] = null;
+    var canvas = ready && !ready.parentNode ? ready : document.createElement('canvas');
     canvas.className = 'win32-client';
     canvas.id = 'win32-canvas-' + slot;
     // The backing store has the client area's size in CSS pixels, so a

@@ -26,6 +26,8 @@ int current_width = 0;
 int current_height = 0;
 
 // A WebGL 1 context on the window's canvas, or 0 when the browser has none.
+// (A page that starts the context of its first window's canvas early,
+// Module.win32Canvas, asks for the same attributes: web/shell/page.js.)
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE create_webgl_context(const Win32Window &w)
 {
     EmscriptenWebGLContextAttributes attributes;
