@@ -2,6 +2,7 @@
 // GL subset.
 #include "gl_context.h"
 
+#include "drawn_text.h"
 #include "gl_subset.h"
 
 #include <cstring>
@@ -152,6 +153,7 @@ void gl_subset_flush()
 {
     if (current != nullptr)
         current->frame.end_frame(current->viewport);
+    end_frame_text();
 }
 
 // ---- Errors, clearing, finishing ------------------------------------------

@@ -1,12 +1,15 @@
 // glutInit and the 9 x 15 bitmap font, whose glyphs come from the table
 // generated at build time from freeglut's source; and the text the font
-// draws, handed to the page as text (for assistive technology) once a turn
-// of the browser's event loop has drawn it.
+// draws, handed to the page as text (for assistive technology) when a
+// frame's differs from the last one's.
+#include "drawn_text.h"
 #include "glyphs_9x15.h"
 
 #include <GL/glut.h>
 
 #include <emscripten.h>
+
+#include <cstring>
 
 struct BrimblewickBitmapFont {
     int height;
@@ -28,34 +31,28 @@ const unsigned char *glyph_of(void *font, int character)
     return glut_bitmap_9_by_15.glyphs[character];
 }
 
-// The characters drawn since the page last took them, as runs: a character
-// drawn where the one before it left the raster position continues its
-// run, any other starts a new run, after a line feed.
+// The characters a frame draws, as runs: a character drawn where the one
+// before it left the raster position continues its run, any other starts a
+// new run, after a line feed.
 struct DrawnText {
-    int length; // first: the page reads and clears it
+    int length;
     char characters[1024];
     float next_x, next_y;
 };
 DrawnText drawn_text;
+// The last frame's text the page was given; none at first.
+DrawnText handed_text = {-1, {}, 0, 0};
 
-// Once the program has gone back to the browser (it draws a frame in one
-// turn of the event loop, then waits in SwapBuffers for the next), the
-// page gets the turn's text: Module.frameText, and a call of
-// Module.onFrameText(text) when the text differs from the last turn's.
+// Hands the page the text of a frame: Module.frameText, and a call of
+// Module.onFrameText(text).
 // clang-format off
-EM_JS(void, hand_drawn_text_to_page_after_turn, (DrawnText * drawn), {
-    queueMicrotask(function() {
-        var length = HEAP32[drawn >> 2];
-        var text = "";
-        for (var i = 0; i < length; ++i)
-            text += String.fromCharCode(HEAPU8[drawn + 4 + i]);
-        HEAP32[drawn >> 2] = 0;
-        if (text === Module['frameText'])
-            return;
-        Module['frameText'] = text;
-        if (Module['onFrameText'])
-            Module['onFrameText'](text);
-    });
+EM_JS(void, hand_text_to_page, (const char *characters, int length), {
+    var text = "";
+    for (var i = 0; i < length; ++i)
+        text += String.fromCharCode(HEAPU8[characters + i]);
+    Module['frameText'] = text;
+    if (Module['onFrameText'])
+        Module['onFrameText'](text);
 });
 // clang-format on
 
@@ -69,9 +66,7 @@ void note_drawn_character(int character, int advance)
     glGetFloatv(GL_CURRENT_RASTER_POSITION, at);
     DrawnText &d = drawn_text;
     const int capacity = static_cast<int>(sizeof d.characters);
-    if (d.length == 0) {
-        hand_drawn_text_to_page_after_turn(&d);
-    } else if ((at[0] != d.next_x || at[1] != d.next_y) && d.length < capacity) {
+    if (d.length > 0 && (at[0] != d.next_x || at[1] != d.next_y) && d.length < capacity) {
         d.characters[d.length++] = '\n';
     }
     if (d.length < capacity)
@@ -81,6 +76,19 @@ void note_drawn_character(int character, int advance)
 }
 
 } // namespace
+
+// Only a frame whose text differs from the last one's makes a call to the
+// page: a frame left alone costs the page nothing.
+void end_frame_text()
+{
+    const DrawnText &d = drawn_text;
+    if (d.length != handed_text.length ||
+        std::memcmp(d.characters, handed_text.characters, static_cast<size_t>(d.length)) != 0) {
+        hand_text_to_page(d.characters, d.length);
+        handed_text = d;
+    }
+    drawn_text.length = 0;
+}
 
 // Nothing to set up: GLUT makes no window here, and its font needs none.
 void glutInit(int *, char **) {}
