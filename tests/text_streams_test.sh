@@ -6,13 +6,8 @@
 #   tests/text_streams_test.sh PATH-OF-BRIMBLEWICK-TEXT
 set -u
 game=$(realpath "$1")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/shell_check.sh
+source "$(dirname "$0")/shell_check.sh"
 
 # expect_status WHAT STATUS EXPECTED
 expect_status() {
@@ -49,5 +44,4 @@ expect_write_error "output on /dev/full" "No space left on device"
 status=$(cat "$dir/status")
 expect_write_error "a closed pipe, SIGPIPE ignored" "Broken pipe"
 
-[ "$failures" -eq 0 ] && echo "ok"
-exit $((failures > 0))
+finish

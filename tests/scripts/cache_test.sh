@@ -12,13 +12,8 @@
 #   tests/scripts/cache_test.sh PATH-OF-scripts
 set -u
 scripts=$(realpath "$1")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/shell_check.sh
+source "$(dirname "$0")/../shell_check.sh"
 export XDG_CACHE_HOME=$dir/xdg
 cache=$XDG_CACHE_HOME/brimblewick
 source "$scripts/cache.sh"
@@ -221,5 +216,4 @@ modules=$(PATH="$dir/bin:$PATH" web_node_modules 2>"$dir/err") || fail "npm afte
 (PATH="$dir/bin:$PATH" web_node_modules) >/dev/null 2>&1
 [ "$(wc -l <"$dir/npm.log")" -eq 2 ] || fail "a finished npm tree was installed again"
 
-[ "$failures" -eq 0 ] && echo "ok"
-exit $((failures > 0))
+finish

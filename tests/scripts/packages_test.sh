@@ -7,13 +7,8 @@
 #   tests/scripts/packages_test.sh PATH-OF-packages.sh
 set -u
 packages_sh=$(realpath "$1")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/shell_check.sh
+source "$(dirname "$0")/../shell_check.sh"
 
 # A PATH of the few tools the script uses, with stand-ins for dpkg-query
 # (of the packages named, none is installed; of the machine's, only
@@ -114,5 +109,4 @@ ensure 0 600 librsvg2-bin foo || fail "same source: failed: $(cat "$dir/err")"
 grep -q -- '-y.*install.* librsvg2-bin=2.5-1 foo' "$dir/apt.log" ||
     fail "same source: not at the installed version: $(cat "$dir/apt.log")"
 
-[ "$failures" -eq 0 ] && echo "ok"
-exit $((failures > 0))
+finish

@@ -9,13 +9,8 @@
 #   tests/scripts/private_apt_test.sh PATH-OF-scripts
 set -u
 scripts=$(realpath "$1")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/shell_check.sh
+source "$(dirname "$0")/../shell_check.sh"
 source "$scripts/private-lintian.sh"
 
 # Source entries as a machine may have them: one-line entries and stanzas,
@@ -91,5 +86,4 @@ out=$(env -u LD_LIBRARY_PATH "$root/bin/lintian")
 out=$(LD_LIBRARY_PATH=/callers/lib "$root/bin/lintian")
 [ "$out" = "$expected_perl:/callers/lib"$'\n'"tool: /callers/lib" ] || fail "the caller's library path: $out"
 
-[ "$failures" -eq 0 ] && echo "ok"
-exit $((failures > 0))
+finish

@@ -7,13 +7,8 @@
 #   tests/scripts/test_report_test.sh PATH-OF-test.sh
 set -u
 test_sh=$(realpath "$1")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/shell_check.sh
+source "$(dirname "$0")/../shell_check.sh"
 
 # A copy of test.sh and its scripts, so that its log and build folder are
 # the test's own.
@@ -74,5 +69,4 @@ bash "$dir/run.sh" passing >"$dir/out" 2>"$dir/err" || fail "a passing run faile
 [ "$(tail -n 1 "$dir/out")" = "2 passed, 0 failed, 1 skipped" ] ||
     fail "a passing run's last line: '$(tail -n 1 "$dir/out")'"
 
-[ "$failures" -eq 0 ] && echo "ok"
-exit $((failures > 0))
+finish

@@ -6,13 +6,8 @@
 #   tests/scripts/with_xvfb_test.sh PATH-OF-with-xvfb.sh
 set -u
 with_xvfb=$(realpath "$1")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/shell_check.sh
+source "$(dirname "$0")/../shell_check.sh"
 
 # Under one server: a client with the cookie, one with an empty authority
 # file and one with no authority file at all; then the cookie it had.
@@ -35,5 +30,4 @@ cookie2=$(sed -n 4p "$dir/run2")
 [[ $cookie1 =~ ^[0-9a-f]{32}$ ]] || fail "no 128-bit cookie for the display: '$cookie1'"
 [ "$cookie1" != "$cookie2" ] || fail "two servers had the same cookie"
 
-[ "$failures" -eq 0 ] && echo "ok"
-exit $((failures > 0))
+finish
