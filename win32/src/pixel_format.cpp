@@ -8,31 +8,40 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <new>
 
 namespace
 {
 
+// The descriptions asked for so far, by format, for a list of count formats.
 struct Descriptions {
-    std::vector<PixelFormatInfo> info;
-    std::vector<bool> described;
+    int count;
+    PixelFormatInfo *info;
+    bool *described;
 };
 
 Descriptions descriptions;
 
-// The description of a 1-based format of the system's list.
-const PixelFormatInfo &description(int format, int count)
+// The description of a 1-based format of the system's list; described
+// afresh each time if there is no memory to keep it.
+PixelFormatInfo description(int format, int count)
 {
-    if (static_cast<int>(descriptions.info.size()) < count) {
-        descriptions.info.resize(static_cast<size_t>(count));
-        descriptions.described.resize(static_cast<size_t>(count));
+    Descriptions &d = descriptions;
+    if (d.count != count) {
+        delete[] d.info;
+        delete[] d.described;
+        d.info = new (std::nothrow) PixelFormatInfo[static_cast<size_t>(count)];
+        d.described = new (std::nothrow) bool[static_cast<size_t>(count)]();
+        d.count = d.info != nullptr && d.described != nullptr ? count : 0;
     }
-    const size_t i = static_cast<size_t>(format - 1);
-    if (!descriptions.described[i]) {
-        descriptions.info[i] = describe_system_pixel_format(format);
-        descriptions.described[i] = true;
+    if (d.count == 0)
+        return describe_system_pixel_format(format);
+    const int i = format - 1;
+    if (!d.described[i]) {
+        d.info[i] = describe_system_pixel_format(format);
+        d.described[i] = true;
     }
-    return descriptions.info[i];
+    return d.info[i];
 }
 
 Win32Window *window_of(HDC hdc)
@@ -58,20 +67,23 @@ int WINAPI ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR *request)
         return 0;
     // The closest format is among those the system finds near the request;
     // only these are described and weighed.
-    std::vector<int> candidates(static_cast<size_t>(count));
-    candidates.resize(
-        static_cast<size_t>(system_pixel_formats_near(*request, candidates.data(), count)));
-    std::vector<PixelFormatInfo> weighed;
-    weighed.reserve(candidates.size());
-    for (int format : candidates)
-        weighed.push_back(description(format, count));
-    const int best =
-        choose_pixel_format(*request, weighed.data(), static_cast<int>(weighed.size()));
-    if (best == 0) {
-        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
-        return 0;
+    int *candidates = new (std::nothrow) int[static_cast<size_t>(count)];
+    PixelFormatInfo *weighed = new (std::nothrow) PixelFormatInfo[static_cast<size_t>(count)];
+    const bool room = candidates != nullptr && weighed != nullptr;
+    int best = 0;
+    if (room) {
+        const int near = system_pixel_formats_near(*request, candidates, count);
+        for (int k = 0; k < near; ++k)
+            weighed[k] = description(candidates[k], count);
+        best = choose_pixel_format(*request, weighed, near);
+        if (best != 0)
+            best = candidates[best - 1];
     }
-    return candidates[static_cast<size_t>(best - 1)];
+    delete[] candidates;
+    delete[] weighed;
+    if (best == 0)
+        SetLastError(room ? ERROR_INVALID_PIXEL_FORMAT : ERROR_NOT_ENOUGH_MEMORY);
+    return best;
 }
 
 // The number of formats; with a descriptor, also the format's description
@@ -87,7 +99,8 @@ int WINAPI DescribePixelFormat(HDC hdc, int format, UINT size, LPPIXELFORMATDESC
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return 0;
     }
-    std::memcpy(pfd, &description(format, count).pfd, std::min<size_t>(size, sizeof *pfd));
+    const PixelFormatInfo info = description(format, count);
+    std::memcpy(pfd, &info.pfd, std::min<size_t>(size, sizeof *pfd));
     return count;
 }
 
