@@ -118,6 +118,17 @@ async function openPage(browser, lines, echo) {
   return page;
 }
 
+// The canvas of the first window the layer puts on the page (its client
+// area), once it is there; rejects after 30 s.
+function windowCanvas(page) {
+  return page.waitForSelector('canvas.win32-client', {timeout: 30000});
+}
+
+// The errors the page reported: console errors and uncaught exceptions.
+function pageErrors(lines) {
+  return lines.filter((l) => l.type === 'error' || l.type === 'pageerror');
+}
+
 // Resolves after the page's next `count` animation frames.
 function frames(page, count) {
   return page.evaluate((n) => new Promise((resolve) => {
@@ -181,4 +192,6 @@ function pngToRgb(png) {
   return {width, height, rgb};
 }
 
-module.exports = {STRICT_POLICY, serve, launch, openPage, frames, exitStatus, pngToRgb};
+module.exports = {
+  STRICT_POLICY, serve, launch, openPage, windowCanvas, pageErrors, frames, exitStatus, pngToRgb,
+};

@@ -12,9 +12,10 @@
 //
 // BUILD_DIR holds test_page.html and web_dom_input_probe.js / .wasm.
 'use strict';
-const {serve, launch, openPage, exitStatus} = require('./browser.cjs');
+const {serve, launch, openPage, windowCanvas} = require('./browser.cjs');
 const {usage, verdict, runCommand} = require('./command.cjs');
-const {m, down, up, char, CLOSED, frames, probeReady, playCases} = require('./probe_messages.cjs');
+const {m, down, up, char, CLOSED, frames, probeReady, playCases, probeEnded} =
+    require('./probe_messages.cjs');
 
 // The probe's window: 500 x 500 at the page's top left, its client area at
 // (3, 35) in screen pixels; the mouse is placed in client coordinates.
@@ -135,8 +136,7 @@ async function main() {
     const lines = [];
     const page = await openPage(browser, lines, false);
     await page.goto(server.url + 'test_page.html?program=web_dom_input_probe');
-    await page.waitForFunction(() => document.querySelector('canvas.win32-client'));
-    const canvas = await page.$('canvas.win32-client');
+    const canvas = await windowCanvas(page);
     const box = await canvas.boundingBox();
     const sender = {
       x: (cx) => box.x + cx,
@@ -155,15 +155,7 @@ async function main() {
     await probeReady(lines);
     await frames(page, 3);
     failures += await playCases(page, lines, cases, sender);
-    const status = await exitStatus(page, 10000);
-    if (status !== '7') {
-      console.error('FAIL: the probe ended with status ' + status + ', not its quit code 7');
-      ++failures;
-    }
-    for (const l of lines.filter((l) => l.type === 'error' || l.type === 'pageerror')) {
-      console.error('FAIL: the page reported: ' + l.text);
-      ++failures;
-    }
+    failures += await probeEnded(page, lines);
   } finally {
     await browser.close();
     await server.close();

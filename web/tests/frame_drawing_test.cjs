@@ -12,7 +12,7 @@
 //
 // WEB_BUILD holds index.html and the game's .js and .wasm.
 'use strict';
-const {serve, launch, openPage, pngToRgb} = require('./browser.cjs');
+const {serve, launch, openPage, pngToRgb, windowCanvas, pageErrors} = require('./browser.cjs');
 const {usage, verdict, runCommand} = require('./command.cjs');
 
 // The most calls a changed frame makes, and of them draws and uploads.
@@ -113,7 +113,7 @@ async function main() {
     const page = await openPage(browser, lines, false);
     await page.evaluateOnNewDocument(countWebGlCalls);
     await page.goto(server.url + 'index.html');
-    const canvas = await page.waitForSelector('canvas.win32-client', {timeout: 30000});
+    const canvas = await windowCanvas(page);
     await page.waitForFunction(() => window.Module && Module.frameStats &&
                                      Module.frameStats.frames > 10, {polling: 50});
     const start = await shot(canvas);
@@ -168,7 +168,7 @@ async function main() {
       await page.waitForFunction(() => !document.hidden, {timeout: 10000});
     });
 
-    const errors = lines.filter((l) => l.type === 'error' || l.type === 'pageerror');
+    const errors = pageErrors(lines);
     check(errors.length === 0, 'no errors on the page: ' + JSON.stringify(errors));
   } finally {
     await browser.close();

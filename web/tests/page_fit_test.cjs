@@ -11,7 +11,7 @@
 //
 // WEB_BUILD holds index.html and the game's .js and .wasm.
 'use strict';
-const {serve, launch, openPage, frames, pngToRgb} = require('./browser.cjs');
+const {serve, launch, openPage, frames, pngToRgb, windowCanvas, pageErrors} = require('./browser.cjs');
 const {usage, verdict, checks, runCommand} = require('./command.cjs');
 
 const DEVICES = [
@@ -148,7 +148,7 @@ async function main() {
       const page = await openPage(browser, lines, false);
       await emulate(page, device.width, device.height);
       await page.goto(server.url + 'index.html');
-      await page.waitForSelector('canvas.win32-client', {timeout: 30000});
+      await windowCanvas(page);
       await frames(page, 5);
       const cdp = await page.createCDPSession();
       await checkFit(page, device.name);
@@ -166,7 +166,7 @@ async function main() {
       check(JSON.stringify(got) === '["15"]',
             device.name + ', ' + turned + ': a tap at the last pixel of square P plays it (' +
             JSON.stringify(got) + ')');
-      const errors = lines.filter((l) => l.type === 'error' || l.type === 'pageerror');
+      const errors = pageErrors(lines);
       check(errors.length === 0, device.name + ': no errors on the page: ' +
                                  JSON.stringify(errors));
       await page.close();

@@ -11,9 +11,10 @@
 // WEB_BUILD holds index.html and its files, and tests/ the probe.
 'use strict';
 const path = require('path');
-const {serve, launch, openPage, exitStatus} = require('./browser.cjs');
+const {serve, launch, openPage, windowCanvas} = require('./browser.cjs');
 const {usage, verdict, runCommand} = require('./command.cjs');
-const {down, up, char, CLOSED, frames, probeReady, playCases} = require('./probe_messages.cjs');
+const {down, up, char, CLOSED, frames, probeReady, playCases, probeEnded} =
+    require('./probe_messages.cjs');
 
 const Q = [0x51, 0x10], R = [0x52, 0x13], ESCAPE = [0x1B, 0x01];
 const PRESS_R = [down(...R), char(0x72, R[1]), up(...R)];
@@ -93,24 +94,20 @@ async function main() {
     // The service worker would keep the probe as the game.
     await page.setBypassServiceWorker(true);
     await page.goto(server.url + 'index.html');
-    const canvas = await page.waitForSelector('canvas.win32-client', {timeout: 30000});
+    const canvas = await windowCanvas(page);
     const box = await canvas.boundingBox();
     await probeReady(lines);
     await frames(page, 3);
     failures += await playCases(page, lines, cases, box);
 
-    const status = await exitStatus(page, 10000);
+    failures += await probeEnded(page, lines);
     const after = await focused(page);
-    if (status !== '7' || after.name !== 'again') {
-      console.error('FAIL: the probe ended with ' + status + ' (not its quit code 7) and the ' +
-                    'focus is on ' + after.name + ', not on "Play again"');
+    if (after.name !== 'again') {
+      console.error('FAIL: once the window has closed, the focus is on ' + after.name +
+                    ', not on "Play again"');
       ++failures;
     } else {
       console.log('ok: once the window has closed, "Play again" has the focus');
-    }
-    for (const l of lines.filter((l) => l.type === 'error' || l.type === 'pageerror')) {
-      console.error('FAIL: the page reported: ' + l.text);
-      ++failures;
     }
   } finally {
     await browser.close();

@@ -15,7 +15,7 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, launch, openPage, frames} = require('./browser.cjs');
+const {serve, launch, openPage, frames, windowCanvas, pageErrors} = require('./browser.cjs');
 const {usage, verdict, checks, runCommand} = require('./command.cjs');
 
 const {check, failed} = checks();
@@ -34,7 +34,7 @@ const cacheName = (folder) => /var CACHE = '([^']+)'/.exec(
 async function loadAndPlay(page, lines, url) {
   const from = lines.length;
   await page.goto(url, {timeout: 30000});
-  const canvas = await page.waitForSelector('canvas.win32-client', {timeout: 30000})
+  const canvas = await windowCanvas(page)
       .catch(() => null);
   if (!canvas) return {played: false, mark: null};
   const box = await canvas.boundingBox();
@@ -126,7 +126,7 @@ async function main() {
     const offlineAgain = await loadAndPlay(page, lines, url);
     check(offlineAgain.played && offlineAgain.mark === 'yes',
           'and so it does with the server gone');
-    const errors = lines.filter((l) => l.type === 'error' || l.type === 'pageerror');
+    const errors = pageErrors(lines);
     check(errors.length === 0, 'no errors on the page: ' + JSON.stringify(errors));
   } finally {
     await browser.close();

@@ -23,7 +23,9 @@
 // WEB_BUILD holds index.html and the game's .js and .wasm.
 'use strict';
 const path = require('path');
-const {STRICT_POLICY, serve, launch, openPage, frames, exitStatus, pngToRgb} = require('./browser.cjs');
+const {
+  STRICT_POLICY, serve, launch, openPage, frames, exitStatus, pngToRgb, windowCanvas, pageErrors,
+} = require('./browser.cjs');
 const {usage, verdict, checks, runCommand} = require('./command.cjs');
 
 const {check, failed} = checks();
@@ -119,7 +121,7 @@ async function strictPolicy(webBuild) {
       });
     });
     await page.goto(server.url + 'index.html');
-    const canvas = await page.waitForSelector('canvas.win32-client', {timeout: 30000})
+    const canvas = await windowCanvas(page)
         .catch(() => null);
     if (canvas) {
       const box = await canvas.boundingBox();
@@ -152,7 +154,7 @@ async function statusLine(url) {
     const lines = [];
     const page = await openPage(browser, lines, false);
     await page.goto(url);
-    const canvas = await page.waitForSelector('canvas.win32-client', {timeout: 30000});
+    const canvas = await windowCanvas(page);
     const box = await canvas.boundingBox();
     await frames(page, 5);
     const described = await page.evaluate((c) => {
@@ -203,7 +205,7 @@ async function highDpi(url) {
     const page = await openPage(browser, lines, false);
     await page.setViewport({width: 800, height: 700, deviceScaleFactor: 2});
     await page.goto(url);
-    const canvas = await page.waitForSelector('canvas.win32-client', {timeout: 30000});
+    const canvas = await windowCanvas(page);
     const size = await page.evaluate((c) => [c.width, c.height], canvas);
     check(size[0] === 494 && size[1] === 462,
           'at two device pixels a CSS pixel the canvas is ' + size.join(' x '));
@@ -240,7 +242,7 @@ async function hidden(url) {
     const lines = [];
     const page = await openPage(browser, lines, false);
     await page.goto(url);
-    const canvas = await page.waitForSelector('canvas.win32-client', {timeout: 30000});
+    const canvas = await windowCanvas(page);
     const box = await canvas.boundingBox();
     await frames(page, 10);
     const start = await canvas.screenshot({type: 'png'});
@@ -274,7 +276,7 @@ async function hidden(url) {
     await frames(page, 5);
     const again = await canvas.screenshot({type: 'png'});
     check(again.equals(start), 'and handled once: a second click on it undoes it');
-    const errors = lines.filter((l) => l.type === 'error' || l.type === 'pageerror');
+    const errors = pageErrors(lines);
     check(errors.length === 0, 'no errors on the page: ' + JSON.stringify(errors));
   } finally {
     await browser.close();

@@ -12,7 +12,7 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, launch, openPage, exitStatus, pngToRgb} = require('./browser.cjs');
+const {serve, launch, openPage, exitStatus, pngToRgb, windowCanvas, pageErrors} = require('./browser.cjs');
 const {usage, verdict, runCommand} = require('./command.cjs');
 
 const WIDTH = 494;
@@ -80,7 +80,7 @@ async function playInBrowser(script, webBuild) {
   try {
     const page = await openPage(browser, lines, false);
     await page.goto(server.url + 'index.html');
-    const canvas = await page.waitForSelector('canvas.win32-client', {timeout: 30000});
+    const canvas = await windowCanvas(page);
     const box = await canvas.boundingBox();
     result.title = await page.evaluate(() => document.querySelector('.win32-title').textContent);
     await settledFrame(page, canvas);
@@ -96,7 +96,7 @@ async function playInBrowser(script, webBuild) {
     result.exit = await exitStatus(page, 30000);
     result.finalOutput = standardOutput(lines);
     result.notice = await page.evaluate(() => document.getElementById('notice-text').textContent);
-    result.errors = lines.filter((l) => l.type === 'error' || l.type === 'pageerror');
+    result.errors = pageErrors(lines);
   } finally {
     await browser.close();
     await server.close();

@@ -2,7 +2,7 @@
 // expect it: its messages written the way it writes them, and the cases of
 // a test played one by one against the messages that follow each.
 'use strict';
-const {frames} = require('./browser.cjs');
+const {frames, exitStatus, pageErrors} = require('./browser.cjs');
 
 // "WM_NAME wParam lParam", as the probe prints it.
 const m = (name, wParam, lParam) => name + ' 0x' + wParam.toString(16) + ' 0x' +
@@ -64,4 +64,21 @@ async function playCases(page, lines, cases, sender) {
   return failures;
 }
 
-module.exports = {m, down, up, char, CLOSED, messages, frames, probeReady, playCases};
+// Once the cases have closed the probe's window: it ended with its quit
+// code, 7, and the page reported no error on the way. Returns the number of
+// failed checks.
+async function probeEnded(page, lines) {
+  let failures = 0;
+  const status = await exitStatus(page, 10000);
+  if (status !== '7') {
+    console.error('FAIL: the probe ended with status ' + status + ', not its quit code 7');
+    ++failures;
+  }
+  for (const l of pageErrors(lines)) {
+    console.error('FAIL: the page reported: ' + l.text);
+    ++failures;
+  }
+  return failures;
+}
+
+module.exports = {m, down, up, char, CLOSED, messages, frames, probeReady, playCases, probeEnded};

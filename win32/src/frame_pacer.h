@@ -43,6 +43,9 @@ class FramePacer
 
     // The interval the pacer was last started for; -1 before that.
     int interval() const { return interval_; }
+    // Whether there is a schedule to keep at all: not at interval 0, nor
+    // where the display paces every presentation itself (no period).
+    bool paced() const { return period_ > 0; }
     // Whether the driver is judged to wait for the display itself.
     bool driver_paces() const { return driver_paces_; }
 

@@ -35,7 +35,7 @@ BOOL WINAPI SwapBuffers(HDC hdc)
     // looking up the display's timing never holds back a window's first frame.
     if (interval != w->pacer.interval())
         start_pacing(*w, interval);
-    if (interval == 0)
+    if (!w->pacer.paced())
         return TRUE;
 
     const PacedWait wait = w->pacer.after_swap(system_clock_now());

@@ -40,9 +40,10 @@ struct SystemWindowRequest {
     bool position_given;
 };
 
-// Makes the window system's window for a new window (stored in w.system
-// before anything can fail, so that destroy_system_window frees a half-made
-// one): nullptr, or what went wrong.
+// Makes the window system's window for a new window: nullptr, or what went
+// wrong. A backend that keeps state of its own for the window stores it in
+// w.system before anything can fail, so that destroy_system_window frees a
+// half-made one.
 const char *create_system_window(Win32Window &w, const SystemWindowRequest &request);
 
 // CreateWindowExA is done with a window that has had its creation

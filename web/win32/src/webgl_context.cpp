@@ -1,7 +1,6 @@
 // Rendering contexts in the browser: each is a WebGL 1 context on the
 // window's canvas, with a GL subset context holding its fixed-function
 // state.
-#include "dom_window.h"
 #include "gl_subset.h"
 #include "last_error.h"
 #include "window_system.h"
@@ -43,7 +42,7 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE create_webgl_context(const Win32Window &w)
     attributes.minorVersion = 0;
     attributes.enableExtensionsByDefault = EM_FALSE;
     char canvas[40];
-    std::snprintf(canvas, sizeof canvas, "#win32-canvas-%d", w.system->slot);
+    std::snprintf(canvas, sizeof canvas, "#win32-canvas-%d", window_index(w));
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle = emscripten_webgl_create_context(canvas, &attributes);
     return handle > 0 ? handle : 0;
 }
