@@ -51,6 +51,12 @@ constexpr size_t kNone = ~size_t{0};
 
 FrameRecord::FrameRecord(const int viewport[4]) { start(viewport); }
 
+void FrameRecord::prepare()
+{
+    if (drawable())
+        batch_.prepare();
+}
+
 void FrameRecord::release()
 {
     batch_.release();

@@ -42,6 +42,9 @@ class FrameRecord
     // drawing buffer still shows the same frame; the next frame starts in
     // the viewport given.
     void end_frame(const int viewport[4]);
+    // Makes the WebGL objects the frame is drawn with in the current
+    // context, ahead of the first draw.
+    void prepare();
     // Frees the WebGL objects (the context must be current).
     void release();
 

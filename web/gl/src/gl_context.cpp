@@ -146,6 +146,9 @@ void gl_subset_make_current(GlSubsetContext *context, int drawable_width, int dr
     if (context != nullptr && !context->viewport_set) {
         context->viewport_set = true;
         glViewport(0, 0, drawable_width, drawable_height);
+        // The first time the context is current, its program starts
+        // linking while the first frame is recorded.
+        context->frame.prepare();
     }
 }
 

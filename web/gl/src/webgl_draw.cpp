@@ -80,10 +80,11 @@ void WebGlBatch::quad(const ClipVertex &a, const ClipVertex &b, const ClipVertex
 
 // The program, its buffers and the attributes' layout, set once for the
 // context: nothing else in it changes them. The attributes' locations are
-// bound before linking, so that nothing waits for the link to finish;
-// should the link fail, the draws fail and the picture stays empty, which
-// is all a check could do about it.
-bool WebGlBatch::ready()
+// bound before linking, and the program is only put to use at the first
+// draw, so that the browser links it while the frame is recorded instead
+// of the first draw waiting for the link; should the link fail, the draws
+// fail and the picture stays empty, which is all a check could do about it.
+bool WebGlBatch::prepare()
 {
     if (program_ != 0)
         return true;
@@ -101,7 +102,7 @@ bool WebGlBatch::ready()
     emscripten_glDeleteShader(vertex);
     emscripten_glDeleteShader(fragment);
     program_ = program;
-    emscripten_glUseProgram(program);
+    in_use_ = false;
     GLuint buffers[2];
     emscripten_glGenBuffers(2, buffers);
     buffer_ = buffers[0], indices_ = buffers[1];
@@ -111,6 +112,17 @@ bool WebGlBatch::ready()
     emscripten_glEnableVertexAttribArray(kColour);
     point_attributes(0);
     indexed_quads_ = buffer_bytes_ = 0;
+    return true;
+}
+
+bool WebGlBatch::ready()
+{
+    if (!prepare())
+        return false;
+    if (!in_use_) {
+        emscripten_glUseProgram(program_);
+        in_use_ = true;
+    }
     return true;
 }
 
@@ -206,6 +218,7 @@ void WebGlBatch::release()
 void WebGlBatch::forget()
 {
     program_ = buffer_ = indices_ = 0;
+    in_use_ = false;
     indexed_quads_ = buffer_bytes_ = 0;
     count_ = 0;
     for (int i = 0; i < 4; ++i)

@@ -30,6 +30,10 @@ class WebGlBatch
     void viewport(const int viewport[4]);
     // Draws what is queued, in order, into the current WebGL context.
     void flush();
+    // Makes the WebGL objects in the current context ahead of the first
+    // draw, so that the browser compiles and links the program meanwhile;
+    // false when the context is lost.
+    bool prepare();
     // Frees the WebGL objects (the context must be current).
     void release();
     // Forgets the WebGL objects and state without freeing them: after the
@@ -43,6 +47,7 @@ class WebGlBatch
     std::vector<ClipVertex> vertices_; // the first count_, four a quad
     size_t count_ = 0;
     unsigned int program_ = 0;
+    bool in_use_ = false; // program_ is WebGL's current program
     unsigned int buffer_ = 0;
     unsigned int indices_ = 0;
     size_t indexed_quads_ = 0; // the quads the index buffer holds

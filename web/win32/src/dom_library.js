@@ -218,8 +218,11 @@ mergeInto(LibraryManager.library, {
     // client pixel is a canvas pixel whatever the screen's pixel ratio; on
     // a high-DPI screen each is shown as a square of whole device pixels,
     // not blurred.
-    canvas.width = Math.max(clientWidth, 1);
-    canvas.height = Math.max(clientHeight, 1);
+    // (Set only when it differs: setting a size reallocates the drawing
+    // buffer of a context already open on the canvas.)
+    var backingWidth = Math.max(clientWidth, 1), backingHeight = Math.max(clientHeight, 1);
+    if (canvas.width !== backingWidth) canvas.width = backingWidth;
+    if (canvas.height !== backingHeight) canvas.height = backingHeight;
     canvas.style.cssText = 'position:absolute;left:' + (clientX - 1) + 'px;top:' +
         (clientY - 1) + 'px;width:' + clientWidth + 'px;height:' + clientHeight + 'px;' +
         'background:#' + ('00000' + background.toString(16)).slice(-6) + ';' +
