@@ -24,7 +24,8 @@
 #                           wasm's size with and without Asyncify, the
 #                           first frame after navigation, and the program
 #                           time a frame left alone and changing every
-#                           frame, against a bare WebGL page
+#                           frame, against a bare WebGL page, and
+#                           both for the layer's loop with nothing drawn
 #                           (web/bench/web_bench.cjs)
 #
 # BUILD_DIR chooses the build folder (default build/bench); SKIP_CALLGRIND=1
@@ -39,7 +40,8 @@ if [ "${1:-}" = web ]; then
     ensure_packages "${WEB_TEST_PACKAGES[@]}"
     ./build-web.sh build-web >/dev/null
     web_cmake --build build/web --parallel "$(nproc)" \
-        --target brimblewick_without_asyncify brimblewick_asyncify_all >/dev/null
+        --target brimblewick_without_asyncify brimblewick_asyncify_all \
+        brimblewick_layer_loop >/dev/null
     BRIMBLEWICK_NODE_MODULES=$(web_node_modules) \
         exec node web/bench/web_bench.cjs build-web build/web/web "${2:-7}"
 fi

@@ -15,13 +15,19 @@
 //     animation frame (each frame changes: a square and its neighbours
 //     turn, and the status line says which square; the game's standard
 //     output is dropped, see frameCost) against the bare page clicked
-//     alike.
+//     alike;
+//   - both also for the layer's loop with nothing drawn (layer_loop.cpp on
+//     layer_loop.html, a page as bare as the bare WebGL one): its first
+//     frame is the program's start without the game's page, and its frame
+//     what the layer and Asyncify's sleep cost before the game draws
+//     anything.
 //
 //   node web_bench.cjs PAGE WEB_BUILD [ROUNDS]
 //
 // PAGE is the folder build-web.sh made: every file in it is the page's.
 // WEB_BUILD is the CMake tree's web/ folder, which holds
-// brimblewick_without_asyncify.wasm and brimblewick_asyncify_all.wasm.
+// brimblewick_without_asyncify.wasm, brimblewick_asyncify_all.wasm and
+// brimblewick_layer_loop.js and .wasm.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -130,28 +136,37 @@ async function main() {
   sizes(pageDir, webBuild);
 
   const server = await serve(pageDir);
-  const benchPages = await serve(__dirname);
+  const loop = 'brimblewick_layer_loop';
+  const benchPages = await serve(__dirname, {files: {
+    ['/' + loop + '.js']: path.resolve(webBuild, loop + '.js'),
+    ['/' + loop + '.wasm']: path.resolve(webBuild, loop + '.wasm'),
+  }});
   const game = server.url + 'index.html', bare = benchPages.url + 'bare_webgl.html';
+  const layerLoop = benchPages.url + 'layer_loop.html';
   const browser = await launch();
   try {
     console.log('\n=== First frame after navigation (' + rounds + ' loads each) ===');
-    const gameLoads = [], bareLoads = [];
+    const gameLoads = [], bareLoads = [], loopLoads = [];
     for (let i = 0; i < rounds; ++i) {
       gameLoads.push(await firstFrame(browser, game));
       bareLoads.push(await firstFrame(browser, bare));
+      loopLoads.push(await firstFrame(browser, layerLoop));
     }
-    const g = median(gameLoads), b = median(bareLoads);
+    const g = median(gameLoads), b = median(bareLoads), l = median(loopLoads);
     const range = (loads) => ' (loads ' + Math.min(...loads).toFixed(0) + ' to ' +
                              Math.max(...loads).toFixed(0) + ' ms)';
-    console.log('  game        ' + g.toFixed(1) + ' ms' + range(gameLoads));
-    console.log('  bare WebGL  ' + b.toFixed(1) + ' ms' + range(bareLoads));
-    console.log('  game / bare ' + (g / b).toFixed(2) + '   (target <= 1.5)');
+    console.log('  game                           ' + g.toFixed(1) + ' ms' + range(gameLoads));
+    console.log('  bare WebGL                     ' + b.toFixed(1) + ' ms' + range(bareLoads));
+    console.log('  layer loop on a bare page      ' + l.toFixed(1) + ' ms' + range(loopLoads));
+    console.log('  game / bare ' + (g / b).toFixed(2) + '   (target <= 1.5);  layer loop / bare ' +
+                (l / b).toFixed(2));
 
     console.log('\n=== Time a frame, ms (medians of ' + rounds + ' runs of 1 s each) ===');
     const kinds = [['game left alone (frame unchanged)', game, false],
                    ['bare WebGL page', bare, false],
                    ['game clicked every frame (changing)', game, true],
-                   ['bare WebGL page, clicked alike', bare, true]];
+                   ['bare WebGL page, clicked alike', bare, true],
+                   ['layer loop, nothing drawn', layerLoop, false]];
     const runs = kinds.map(() => ({fps: [], programMs: [], scriptMs: [], taskMs: []}));
     for (let i = 0; i < rounds; ++i) {
       for (let k = 0; k < kinds.length; ++k) {
@@ -170,6 +185,9 @@ async function main() {
                 ratio(0, 1, 'scriptMs') + ', tasks ' + ratio(0, 1, 'taskMs') + '   (target <= 1)');
     console.log('  changing / bare     program ' + ratio(2, 3, 'programMs') + ', script ' +
                 ratio(2, 3, 'scriptMs') + ', tasks ' + ratio(2, 3, 'taskMs') + '   (target <= 2)');
+    console.log('  layer loop / bare   program ' + ratio(4, 1, 'programMs') + ', script ' +
+                ratio(4, 1, 'scriptMs') + ', tasks ' + ratio(4, 1, 'taskMs') +
+                '   (the floor under the game left alone)');
   } finally {
     await browser.close();
     await server.close();
