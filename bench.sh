@@ -25,8 +25,9 @@
 #                           first frame after navigation, and the program
 #                           time a frame left alone and changing every
 #                           frame, against a bare WebGL page, and
-#                           both for the layer's loop with nothing drawn
-#                           (web/bench/web_bench.cjs)
+#                           both for the layer's loop with nothing drawn,
+#                           and the frame's cost of the layer's frame wait
+#                           alone (web/bench/web_bench.cjs)
 #
 # BUILD_DIR chooses the build folder (default build/bench); SKIP_CALLGRIND=1
 # leaves out the instruction counts, which take a few minutes.
@@ -41,7 +42,7 @@ if [ "${1:-}" = web ]; then
     ./build-web.sh build-web >/dev/null
     web_cmake --build build/web --parallel "$(nproc)" \
         --target brimblewick_without_asyncify brimblewick_asyncify_all \
-        brimblewick_layer_loop >/dev/null
+        brimblewick_layer_loop brimblewick_frame_wait >/dev/null
     BRIMBLEWICK_NODE_MODULES=$(web_node_modules) \
         exec node web/bench/web_bench.cjs build-web build/web/web "${2:-7}"
 fi

@@ -20,14 +20,15 @@
 //     layer_loop.html, a page as bare as the bare WebGL one): its first
 //     frame is the program's start without the game's page, and its frame
 //     what the layer and Asyncify's sleep cost before the game draws
-//     anything.
+//     anything; and the frame's cost of the layer's frame wait alone
+//     (frame_wait.cpp on frame_wait.html), what Asyncify's sleep costs.
 //
 //   node web_bench.cjs PAGE WEB_BUILD [ROUNDS]
 //
 // PAGE is the folder build-web.sh made: every file in it is the page's.
 // WEB_BUILD is the CMake tree's web/ folder, which holds
-// brimblewick_without_asyncify.wasm, brimblewick_asyncify_all.wasm and
-// brimblewick_layer_loop.js and .wasm.
+// brimblewick_without_asyncify.wasm, brimblewick_asyncify_all.wasm, and
+// the .js and .wasm of brimblewick_layer_loop and brimblewick_frame_wait.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -136,13 +137,15 @@ async function main() {
   sizes(pageDir, webBuild);
 
   const server = await serve(pageDir);
-  const loop = 'brimblewick_layer_loop';
-  const benchPages = await serve(__dirname, {files: {
-    ['/' + loop + '.js']: path.resolve(webBuild, loop + '.js'),
-    ['/' + loop + '.wasm']: path.resolve(webBuild, loop + '.wasm'),
-  }});
+  const files = {};
+  for (const program of ['brimblewick_layer_loop', 'brimblewick_frame_wait']) {
+    for (const suffix of ['.js', '.wasm'])
+      files['/' + program + suffix] = path.resolve(webBuild, program + suffix);
+  }
+  const benchPages = await serve(__dirname, {files});
   const game = server.url + 'index.html', bare = benchPages.url + 'bare_webgl.html';
   const layerLoop = benchPages.url + 'layer_loop.html';
+  const frameWait = benchPages.url + 'frame_wait.html';
   const browser = await launch();
   try {
     console.log('\n=== First frame after navigation (' + rounds + ' loads each) ===');
@@ -166,7 +169,8 @@ async function main() {
                    ['bare WebGL page', bare, false],
                    ['game clicked every frame (changing)', game, true],
                    ['bare WebGL page, clicked alike', bare, true],
-                   ['layer loop, nothing drawn', layerLoop, false]];
+                   ['layer loop, nothing drawn', layerLoop, false],
+                   ['the layer\'s frame wait alone', frameWait, false]];
     const runs = kinds.map(() => ({fps: [], programMs: [], scriptMs: [], taskMs: []}));
     for (let i = 0; i < rounds; ++i) {
       for (let k = 0; k < kinds.length; ++k) {
@@ -188,6 +192,9 @@ async function main() {
     console.log('  layer loop / bare   program ' + ratio(4, 1, 'programMs') + ', script ' +
                 ratio(4, 1, 'scriptMs') + ', tasks ' + ratio(4, 1, 'taskMs') +
                 '   (the floor under the game left alone)');
+    console.log('  frame wait / bare   program ' + ratio(5, 1, 'programMs') + ', script ' +
+                ratio(5, 1, 'scriptMs') + ', tasks ' + ratio(5, 1, 'taskMs') +
+                '   (Asyncify\'s sleep alone)');
   } finally {
     await browser.close();
     await server.close();
