@@ -102,7 +102,6 @@ bool WebGlBatch::prepare()
     emscripten_glDeleteShader(vertex);
     emscripten_glDeleteShader(fragment);
     program_ = program;
-    in_use_ = false;
     GLuint buffers[2];
     emscripten_glGenBuffers(2, buffers);
     buffer_ = buffers[0], indices_ = buffers[1];
