@@ -1,5 +1,6 @@
 // How the browser's WGL drives the GL subset: one subset context per WGL
-// rendering context, current on the thread while WebGL's context is.
+// rendering context, current on the thread while WebGL's context is; and
+// how the browser's present ends a frame.
 #pragma once
 
 struct GlSubsetContext;
@@ -16,3 +17,9 @@ void gl_subset_make_current(GlSubsetContext *context, int drawable_width, int dr
 // Sends whatever the current context still batches to WebGL: before the
 // buffers are swapped.
 void gl_subset_flush();
+
+// The frame is done: the text the bitmap font drew in it goes to the page
+// (Module.frameText, and a call of Module.onFrameText(text)) when it
+// differs from the last frame's, and the next frame's text starts empty.
+// Called when the frame is presented, after gl_subset_flush.
+void gl_subset_hand_text_to_page();

@@ -1,6 +1,7 @@
 #include "frame_record.h"
 
-#include "gl_context.h"
+#include "bitmap_tessellation.h"
+#include "primitive_tessellation.h"
 
 #include <cstdint>
 #include <cstring>

@@ -8,12 +8,11 @@
 // drawn in as few calls as the batch can (webgl_draw.h).
 #pragma once
 
+#include "primitive_tessellation.h"
 #include "webgl_draw.h"
 
 #include <cstddef>
 #include <vector>
-
-struct ImmediateVertex;
 
 class FrameRecord
 {
@@ -32,7 +31,7 @@ class FrameRecord
                 const unsigned char *bits, int stride);
 
     // (The triangles of a primitive and of a bitmap are made when they are
-    // drawn, by draw_primitive and draw_bitmap in gl_context.h.)
+    // drawn, by primitive_tessellation.h and bitmap_tessellation.h.)
 
     // Draws what is recorded and not drawn yet into the current WebGL
     // context, so that its drawing buffer shows the frame so far (before

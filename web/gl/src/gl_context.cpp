@@ -2,7 +2,6 @@
 // GL subset.
 #include "gl_context.h"
 
-#include "drawn_text.h"
 #include "gl_subset.h"
 
 #include <cstring>
@@ -106,24 +105,6 @@ Vec4 clip_of(const GlSubsetContext &gl, float x, float y, float z)
     return {clip[0], clip[1], clip[2], clip[3]};
 }
 
-Vec4 window_of(const int viewport[4], const Vec4 &clip)
-{
-    const float half_width = viewport[2] * 0.5f;
-    const float half_height = viewport[3] * 0.5f;
-    const float x = clip.x / clip.w, y = clip.y / clip.w, z = clip.z / clip.w;
-    return {x * half_width + (viewport[0] + half_width),
-            y * half_height + (viewport[1] + half_height), z * 0.5f + 0.5f, 1 / clip.w};
-}
-
-ClipVertex clip_vertex_at(const int viewport[4], float x, float y, const unsigned char rgba[4])
-{
-    const float half_width = viewport[2] * 0.5f;
-    const float half_height = viewport[3] * 0.5f;
-    return {(x - (viewport[0] + half_width)) / half_width,
-            (y - (viewport[1] + half_height)) / half_height,
-            {rgba[0], rgba[1], rgba[2], rgba[3]}};
-}
-
 // ---- Contexts, for WGL ----------------------------------------------------
 
 GlSubsetContext *gl_subset_create_context() { return new GlSubsetContext; }
@@ -156,7 +137,6 @@ void gl_subset_flush()
 {
     if (current != nullptr)
         current->frame.end_frame(current->viewport);
-    end_frame_text();
 }
 
 // ---- Errors, clearing, finishing ------------------------------------------

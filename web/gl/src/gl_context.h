@@ -1,9 +1,11 @@
 // The fixed-function state of one GL subset context, kept on the CPU, and
-// the helpers the subset's entry points share.
+// the helpers the subset's entry points share. The state records what is
+// drawn into its frame (frame_record.h), below it.
 #pragma once
 
 #include "frame_record.h"
-#include "webgl_draw.h"
+#include "primitive_tessellation.h"
+#include "viewport_transform.h"
 
 #include <GL/gl.h>
 
@@ -16,21 +18,11 @@ struct Matrix {
     Matrix operator*(const Matrix &right) const;
 };
 
-struct Vec4 {
-    float x, y, z, w;
-};
-
 struct MatrixStack {
     static constexpr int depth_limit = 32;
     Matrix entries[depth_limit];
     int depth = 1; // entries[depth - 1] is the current matrix
     Matrix &top() { return entries[depth - 1]; }
-};
-
-// A vertex between glBegin and glEnd: clip coordinates and its colour.
-struct ImmediateVertex {
-    Vec4 clip;
-    float colour[4];
 };
 
 struct GlSubsetContext {
@@ -76,19 +68,3 @@ GlSubsetContext *gl_outside_begin();
 // Object coordinates to clip coordinates through the modelview and
 // projection matrices, in float as a fixed-function pipeline does.
 Vec4 clip_of(const GlSubsetContext &gl, float x, float y, float z);
-
-// Clip coordinates to window coordinates through the viewport.
-Vec4 window_of(const int viewport[4], const Vec4 &clip);
-
-// A point in window coordinates (pixels from the viewport's lower left) as
-// a clip-space vertex of the colour (pack_colour's).
-ClipVertex clip_vertex_at(const int viewport[4], float x, float y, const unsigned char rgba[4]);
-
-// The triangles of a recorded frame's commands, in the viewport they were
-// recorded in: a primitive's, from its vertices (gl_immediate.cpp), and
-// those of a bitmap's set bits, rows `stride` bytes apart from the bottom
-// one up (gl_raster.cpp).
-void draw_primitive(WebGlBatch &batch, const int viewport[4], GLenum mode, float line_width,
-                    const ImmediateVertex *vertices, size_t count);
-void draw_bitmap(WebGlBatch &batch, const int viewport[4], int left, int bottom, int width,
-                 int height, const float colour[4], const unsigned char *bits, size_t stride);

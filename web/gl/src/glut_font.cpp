@@ -1,8 +1,8 @@
 // glutInit and the 9 x 15 bitmap font, whose glyphs come from the table
 // generated at build time from freeglut's source; and the text the font
 // draws, handed to the page as text (for assistive technology) when a
-// frame's differs from the last one's.
-#include "drawn_text.h"
+// frame's differs from the last one's (gl_subset_hand_text_to_page).
+#include "gl_subset.h"
 #include "glyphs_9x15.h"
 
 #include <GL/glut.h>
@@ -43,10 +43,10 @@ DrawnText drawn_text;
 // The last frame's text the page was given; none at first.
 DrawnText handed_text = {-1, {}, 0, 0};
 
-// Hands the page the text of a frame: Module.frameText, and a call of
+// Gives the page the text of a frame: Module.frameText, and a call of
 // Module.onFrameText(text).
 // clang-format off
-EM_JS(void, hand_text_to_page, (const char *characters, int length), {
+EM_JS(void, set_page_text, (const char *characters, int length), {
     var text = "";
     for (var i = 0; i < length; ++i)
         text += String.fromCharCode(HEAPU8[characters + i]);
@@ -79,12 +79,12 @@ void note_drawn_character(int character, int advance)
 
 // Only a frame whose text differs from the last one's makes a call to the
 // page: a frame left alone costs the page nothing.
-void end_frame_text()
+void gl_subset_hand_text_to_page()
 {
     const DrawnText &d = drawn_text;
     if (d.length != handed_text.length ||
         std::memcmp(d.characters, handed_text.characters, static_cast<size_t>(d.length)) != 0) {
-        hand_text_to_page(d.characters, d.length);
+        set_page_text(d.characters, d.length);
         handed_text = d;
     }
     drawn_text.length = 0;

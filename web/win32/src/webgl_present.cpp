@@ -19,6 +19,7 @@
 void present_system_window(Win32Window &, int interval)
 {
     gl_subset_flush();
+    gl_subset_hand_text_to_page();
     win32_dom_wait_for_frame(interval);
 }
 
