@@ -3,6 +3,7 @@
 #include "gl_context.h"
 
 #include "gl_subset.h"
+#include "webgl_draw.h"
 
 #include <cstring>
 
