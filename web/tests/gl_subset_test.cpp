@@ -1,8 +1,9 @@
 // The GL subset's answers to what it does not do: each call it cannot carry
 // out records the error OpenGL would, for glGetError, and changes nothing.
-// And what its frames send to WebGL: nothing for a frame that is the one
-// drawn last, a redraw for any change that can change a pixel, the frame so
-// far for a read in the middle of one. (What it draws is checked pixel for
+// And what its frames send to WebGL and the page: nothing for a frame that
+// is the one drawn last, a redraw for any change that can change a pixel,
+// the frame's text when it differs from the last one's, the frame so far
+// for a read in the middle of one. (What it draws is checked pixel for
 // pixel against the desktop by the front end's render test and the play
 // comparison.)
 #include "gl_subset.h"
@@ -11,6 +12,7 @@
 #include <windows.h>
 
 #include <GL/gl.h>
+#include <GL/glut.h>
 
 #include <emscripten.h>
 #include <gtest/gtest.h>
@@ -176,19 +178,46 @@ EM_JS(void, start_counting_webgl_calls, (), {
 
 EM_JS(int, webgl_calls, (), { return GLctx.countedCalls.n; });
 
+// Counts from now on the texts the page is handed (Module.onFrameText).
+EM_JS(void, start_counting_page_texts, (), {
+    Module.handedTexts = 0;
+    Module['onFrameText'] = function(text) { Module.handedTexts++; };
+});
+
+EM_JS(int, page_texts, (), { return Module.handedTexts; });
+
+// Whether the page's text of the frame (Module.frameText) is `text`.
+EM_JS(int, page_text_is, (const char *text), {
+    var expected = "";
+    for (var i = 0; HEAPU8[text + i] != 0; ++i)
+        expected += String.fromCharCode(HEAPU8[text + i]);
+    return Module['frameText'] == expected;
+});
+
 namespace
 {
 
-// A small frame of what the game's frames are made of, with each thing
-// that decides its pixels a field.
+// Ends a frame as the browser's present does.
+void end_frame()
+{
+    gl_subset_flush();
+    gl_subset_hand_text_to_page();
+}
+
+// A small frame of what the game's frames are made of, with a field for
+// each thing that decides its pixels or its text, and for a command left
+// out of its end or added to it.
 struct Frame {
     int viewport_width = 494;
     float shift = 0; // a translation of the modelview matrix
     float clear_colour = 1;
     float cell_grey = 0.5f;
     float line_width = 3;
+    const char *text = "Ab"; // in the bitmap font
     int raster_x = 300;
     unsigned char bitmap_row = 0xA5;
+    bool bitmap = true;        // the frame's last command
+    bool square_after = false; // one command more after it
 };
 
 void draw(const Frame &f)
@@ -217,11 +246,24 @@ void draw(const Frame &f)
     glVertex2i(110, 100);
     glVertex2i(110, 200);
     glEnd();
-    const unsigned char bits[2] = {f.bitmap_row, 0xFF};
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glRasterPos2i(f.raster_x, 20);
-    glBitmap(8, 2, 0, 0, 8, 0, bits);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glRasterPos2i(200, 300);
+    for (const char *c = f.text; *c != 0; ++c)
+        glutBitmapCharacter(GLUT_BITMAP_9_BY_15, *c);
+    if (f.bitmap) {
+        const unsigned char bits[2] = {f.bitmap_row, 0xFF};
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glRasterPos2i(f.raster_x, 20);
+        glBitmap(8, 2, 0, 0, 8, 0, bits);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    }
+    if (f.square_after) {
+        glBegin(GL_QUADS);
+        glVertex2i(400, 400);
+        glVertex2i(410, 400);
+        glVertex2i(410, 410);
+        glVertex2i(400, 410);
+        glEnd();
+    }
 }
 
 // A blue clear, a red square and, unless `until_red`, a green one beside it.
@@ -261,18 +303,26 @@ TEST_F(GlSubset, AFrameIsDrawnUnlessItIsTheOneDrawnLast)
         {"the line width", [](Frame &f) { f.line_width = 2; }},
         {"the raster position", [](Frame &f) { f.raster_x = 301; }},
         {"one bit of a bitmap", [](Frame &f) { f.bitmap_row = 0xA4; }},
+        {"the text, for one as long", [](Frame &f) { f.text = "Ac"; }},
+        // The frame on screen and the changed one are the same as far as
+        // the shorter goes.
+        {"the last command left out", [](Frame &f) { f.bitmap = false; }},
+        {"a command more at the end", [](Frame &f) { f.square_after = true; }},
     };
-    gl_subset_flush(); // ends the frame the tests before drew
+    end_frame(); // ends the frame the tests before drew
     const Frame base;
     draw(base);
-    gl_subset_flush();
+    end_frame();
     const unsigned int bitmap_pixel = pixel(base.raster_x, 20);
     EXPECT_EQ(bitmap_pixel, 0x000000u) << "the bitmap's first bit is set";
+    EXPECT_TRUE(page_text_is(base.text));
 
     start_counting_webgl_calls();
+    start_counting_page_texts();
     draw(base);
-    gl_subset_flush();
+    end_frame();
     EXPECT_EQ(webgl_calls(), 0) << "the same frame again";
+    EXPECT_EQ(page_texts(), 0) << "and its text";
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -280,24 +330,27 @@ TEST_F(GlSubset, AFrameIsDrawnUnlessItIsTheOneDrawnLast)
         c.change(changed);
         start_counting_webgl_calls();
         draw(changed);
-        gl_subset_flush();
+        end_frame();
         const int calls = webgl_calls();
         EXPECT_GT(calls, 0) << "a changed frame is drawn";
         EXPECT_LE(calls, 5) << "in a few calls";
+        EXPECT_TRUE(page_text_is(changed.text)) << "the page has the frame's text";
         start_counting_webgl_calls();
+        start_counting_page_texts();
         draw(changed);
-        gl_subset_flush();
+        end_frame();
         EXPECT_EQ(webgl_calls(), 0) << "and then not again";
+        EXPECT_EQ(page_texts(), 0) << "nor its text";
         draw(base);
-        gl_subset_flush();
+        end_frame();
     }
 }
 
 TEST_F(GlSubset, PixelsReadInTheMiddleOfAFrameAreTheFrameSoFar)
 {
-    gl_subset_flush();
+    end_frame();
     draw_squares(false);
-    gl_subset_flush();
+    end_frame();
     EXPECT_EQ(pixel(35, 15), 0x00FF00u);
     // The next frame begins as the last one did; read after its red
     // square, it has no green one yet.
@@ -312,7 +365,7 @@ TEST_F(GlSubset, PixelsReadInTheMiddleOfAFrameAreTheFrameSoFar)
     glVertex2i(60, 20);
     glVertex2i(50, 20);
     glEnd();
-    gl_subset_flush();
+    end_frame();
     EXPECT_EQ(pixel(15, 15), 0xFF0000u);
     EXPECT_EQ(pixel(35, 15), 0x0000FFu);
     EXPECT_EQ(pixel(55, 15), 0xFFFF00u);
