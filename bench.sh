@@ -32,12 +32,12 @@
 # BUILD_DIR chooses the build folder (default build/bench); SKIP_CALLGRIND=1
 # leaves out the instruction counts, which take a few minutes.
 set -euo pipefail
-cd "$(dirname "$0")"
+source "$(dirname "$0")/scripts/repository.sh"
+cd "$BRIMBLEWICK_ROOT"
 source scripts/packages.sh
 
 if [ "${1:-}" = web ]; then
     source scripts/web-toolchain.sh
-    BRIMBLEWICK_ROOT=$PWD
     ensure_packages "${WEB_TEST_PACKAGES[@]}"
     ./build-web.sh build-web >/dev/null
     web_cmake --build build/web --parallel "$(nproc)" \

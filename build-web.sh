@@ -16,7 +16,7 @@
 # browser's test programs (./test.sh web builds them there).
 set -euo pipefail
 shopt -s inherit_errexit
-BRIMBLEWICK_ROOT=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/scripts/repository.sh"
 source "$BRIMBLEWICK_ROOT/scripts/packages.sh"
 source "$BRIMBLEWICK_ROOT/scripts/freeglut.sh"
 source "$BRIMBLEWICK_ROOT/scripts/web-toolchain.sh"

@@ -46,9 +46,8 @@
 # build with the browser's tests) and build/web-linux.
 set -euo pipefail
 shopt -s inherit_errexit
-cd "$(dirname "${BASH_SOURCE[0]}")"
-# shellcheck disable=SC2034 # read by the scripts sourced here
-BRIMBLEWICK_ROOT=$PWD
+source "$(dirname "${BASH_SOURCE[0]}")/scripts/repository.sh"
+cd "$BRIMBLEWICK_ROOT"
 source scripts/packages.sh
 source scripts/logged.sh
 source scripts/web-toolchain.sh
