@@ -80,11 +80,11 @@ shell_scripts() {
 check_shell_scripts() {
     local scripts
     mapfile -t scripts < <(shell_scripts)
-    shellcheck -S warning "${scripts[@]}"
+    shellcheck -x -S warning "${scripts[@]}"
 }
 
 stage_core() {
-    step "check every shell script (shellcheck -S warning)" check_shell_scripts
+    step "check every shell script (shellcheck -x -S warning)" check_shell_scripts
     step "configure the optimised build ($test_build)" configure_test_build
     step "build the game, its tests and benchmarks" \
         cmake --build "$test_build" --parallel "$jobs"
