@@ -29,22 +29,24 @@
 #                           and the frame's cost of the layer's frame wait
 #                           alone (web/bench/web_bench.cjs)
 #
-# BUILD_DIR chooses the build folder (default build/bench); SKIP_CALLGRIND=1
+# BUILD_DIR chooses the build folder (default build/bench; the browser's is
+# build/bench-web/tree, its page in build/bench-web/page); SKIP_CALLGRIND=1
 # leaves out the instruction counts, which take a few minutes.
 set -euo pipefail
-cd "$(dirname "$0")"
+source "$(dirname "$0")/scripts/repository.sh"
+cd "$BRIMBLEWICK_ROOT"
 source scripts/packages.sh
 
 if [ "${1:-}" = web ]; then
     source scripts/web-toolchain.sh
-    BRIMBLEWICK_ROOT=$PWD
     ensure_packages "${WEB_TEST_PACKAGES[@]}"
-    ./build-web.sh build-web >/dev/null
-    web_cmake --build build/web --parallel "$(nproc)" \
+    web_tree=build/bench-web/tree page=build/bench-web/page
+    BRIMBLEWICK_WEB_TREE=$web_tree ./build-web.sh "$page" >/dev/null
+    web_cmake --build "$web_tree" --parallel "$(nproc)" \
         --target brimblewick_without_asyncify brimblewick_asyncify_all \
         brimblewick_layer_loop brimblewick_frame_wait >/dev/null
     BRIMBLEWICK_NODE_MODULES=$(web_node_modules) \
-        exec node web/bench/web_bench.cjs build-web build/web/web "${2:-7}"
+        exec node web/bench/web_bench.cjs "$page" "$web_tree/web" "${2:-7}"
 fi
 
 rounds=${1:-7}

@@ -13,10 +13,11 @@
 # 9 x 15 font) is fetched into ${XDG_CACHE_HOME:-~/.cache}/brimblewick, as
 # the Windows build does, and checked against its .dsc. The CMake build tree is build/web, or
 # build/web-test with BRIMBLEWICK_WEB_TESTING=ON, which also configures the
-# browser's test programs (./test.sh web builds them there).
+# browser's test programs (./test.sh web builds them there), or the one
+# BRIMBLEWICK_WEB_TREE names (bench.sh's).
 set -euo pipefail
 shopt -s inherit_errexit
-BRIMBLEWICK_ROOT=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/scripts/repository.sh"
 source "$BRIMBLEWICK_ROOT/scripts/packages.sh"
 source "$BRIMBLEWICK_ROOT/scripts/freeglut.sh"
 source "$BRIMBLEWICK_ROOT/scripts/web-toolchain.sh"
@@ -39,6 +40,7 @@ unlock_cache
 testing=${BRIMBLEWICK_WEB_TESTING:-OFF}
 tree=$BRIMBLEWICK_ROOT/build/web
 [ "$testing" = OFF ] || tree=$BRIMBLEWICK_ROOT/build/web-test
+tree=$(realpath -m "${BRIMBLEWICK_WEB_TREE:-$tree}")
 web_cmake -S "$BRIMBLEWICK_ROOT" -B "$tree" -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DBRIMBLEWICK_GLUT_SOURCE="$glut" -DBUILD_TESTING="$testing"
 web_cmake --build "$tree" --parallel "$(nproc)" --target brimblewick_page

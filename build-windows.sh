@@ -20,7 +20,7 @@
 # which defaults to the time of the sources' last commit.
 set -euo pipefail
 shopt -s inherit_errexit
-BRIMBLEWICK_ROOT=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/scripts/repository.sh"
 source "$BRIMBLEWICK_ROOT/scripts/packages.sh"
 source "$BRIMBLEWICK_ROOT/scripts/freeglut.sh"
 
@@ -32,10 +32,7 @@ output=$(realpath -m "${1:-$BRIMBLEWICK_ROOT/build-windows}")
 
 ensure_packages cmake make "${WINDOWS_BUILD_PACKAGES[@]}"
 
-if [ -z "${SOURCE_DATE_EPOCH:-}" ] &&
-    SOURCE_DATE_EPOCH=$(git -C "$BRIMBLEWICK_ROOT" log -1 --format=%ct 2>/dev/null); then
-    export SOURCE_DATE_EPOCH
-fi
+default_source_date_epoch
 
 # One build at a time fills the cache.
 lock_cache

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the game needs, builds it and starts it.
 set -euo pipefail
-cd "$(dirname "$0")"
+source "$(dirname "$0")/scripts/repository.sh"
+cd "$BRIMBLEWICK_ROOT"
 source scripts/packages.sh
 
 build=build/play

@@ -12,19 +12,11 @@ if [ $# -ne 2 ]; then
 fi
 build=$1
 id=$2
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+# shellcheck source=tests/shell_check.sh
+source "$(dirname "$0")/shell_check.sh"
+prefix=$dir/prefix
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-cmake --install "$build" --prefix "$prefix" >/dev/null || {
-    echo "FAIL: cmake --install did not succeed" >&2
-    exit 1
-}
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail_now "cmake --install did not succeed"
 
 expected="games/brimblewick
 games/brimblewick-text
@@ -63,8 +55,4 @@ for icon in "48x48/apps/$(field Icon).png" "scalable/apps/$(field Icon).svg"; do
     [ -f "$prefix/share/icons/hicolor/$icon" ] || fail "Icon '$(field Icon)' has no $icon"
 done
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
-echo "installation as expected"
+finish

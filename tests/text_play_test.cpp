@@ -155,6 +155,17 @@ const std::vector<Case> kCases = {
     {"no input at all", "", ""},
     {"a square", "F", "5\n" + kBoardAfterF},
     {"a lower-case square plays as upper case", "f", "5\n" + kBoardAfterF},
+    {"the first and last squares play in lower case too", "ap",
+     "0\n"
+     " -  -  C  D \n"
+     " -  F  G  H \n"
+     " I  J  K  L \n"
+     " M  N  O  P \n"
+     "15\n"
+     " -  -  C  D \n"
+     " -  F  G  H \n"
+     " I  J  K  - \n"
+     " M  N  -  - \n"},
     {"line ends and spaces only separate keys", " F\n\r\tF\n",
      "5\n" + kBoardAfterF + "5\n" + kFreshPicture},
     {"q quits and the keys after it are left unread", "qF", kFreshPicture + kGameOver},

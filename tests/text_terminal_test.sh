@@ -12,8 +12,9 @@ if [ $# -ne 1 ]; then
     exit 2
 fi
 game=$(realpath "$1")
+# shellcheck source=tests/shell_check.sh
+source "$(dirname "$0")/shell_check.sh"
 
-dir=$(mktemp -d)
 tmx() { tmux -S "$dir/tmux.sock" -f "$dir/tmux.conf" "$@"; }
 cleanup() {
     tmx kill-server 2>/dev/null
@@ -55,16 +56,15 @@ stty -g >after
 echo "$status" >status
 EOF
 
-failures=0
 scenario=
 work=
-fail() {
-    echo "FAIL [$scenario]: $*" >&2
-    echo "--- screen ---" >&2
-    tmx capture-pane -p -t "$scenario" >&2
-    echo "--------------" >&2
-    failures=$((failures + 1))
-    return 1
+# fail_scenario MESSAGE: a failed check of the current scenario, shown with
+# the pane's screen.
+fail_scenario() {
+    fail "[$scenario] $*"
+    echo "--- screen ---"
+    tmx capture-pane -p -t "$scenario"
+    echo "--------------"
 }
 
 # Polls until the command succeeds; a deadline keeps a broken game from
@@ -80,8 +80,8 @@ wait_until() {
 
 screen() { tmx capture-pane -p -t "$scenario" | grep -v '^Pane is dead'; }
 screen_has() { screen | grep -qF -- "$1"; }
-expect_screen() { wait_until screen_has "$1" || fail "the screen never showed '$1'"; }
-expect_no_screen() { ! screen_has "$1" || fail "the screen shows '$1'"; }
+expect_screen() { wait_until screen_has "$1" || fail_scenario "the screen never showed '$1'"; }
+expect_no_screen() { ! screen_has "$1" || fail_scenario "the screen shows '$1'"; }
 
 # The last lines with something on them, joined by '|' (capture-pane drops
 # the spaces at the ends of lines).
@@ -90,7 +90,7 @@ screen_ends_with() {
     lines=$(screen | grep -v '^$' | tail -n "$(($(tr -cd '|' <<<"$1" | wc -c) + 1))" | paste -sd '|')
     [ "$lines" = "$1" ]
 }
-expect_screen_end() { wait_until screen_ends_with "$1" || fail "the screen never ended with '$1'"; }
+expect_screen_end() { wait_until screen_ends_with "$1" || fail_scenario "the screen never ended with '$1'"; }
 
 # Terminal settings seen from outside, while the game runs: keys one at a
 # time, not echoed.
@@ -102,11 +102,11 @@ in_play_settings() {
 }
 expect_play_settings() {
     wait_until in_play_settings ||
-        fail "the terminal is not in single keys without echo: $(stty -F "$(pane_tty)" -a)"
+        fail_scenario "the terminal is not in single keys without echo: $(stty -F "$(pane_tty)" -a)"
 }
 
 game_pid() { ps -o pid= --ppid "$(tmx display-message -p -t "$scenario" '#{pane_pid}')" | tr -d ' '; }
-signal_game() { kill "-$1" "$(game_pid)" || fail "cannot signal the game"; }
+signal_game() { kill "-$1" "$(game_pid)" || fail_scenario "cannot signal the game"; }
 
 # Starts the game in a new pane and waits until it shows its first board;
 # "start NAME nohup" starts it with the hang-up signal ignored.
@@ -123,14 +123,14 @@ start() {
 # and that the terminal has its own settings again.
 expect_end() {
     wait_until test -s "$work/status" || {
-        fail "the game did not end"
+        fail_scenario "the game did not end"
         return
     }
     local status
     status=$(cat "$work/status")
-    [ "$status" = "$1" ] || fail "exit status $status, expected $1"
+    [ "$status" = "$1" ] || fail_scenario "exit status $status, expected $1"
     cmp -s "$work/before" "$work/after" ||
-        fail "terminal settings not restored: before $(cat "$work/before"), after $(cat "$work/after")"
+        fail_scenario "terminal settings not restored: before $(cat "$work/before"), after $(cat "$work/after")"
 }
 
 # The game's own ways out.
@@ -192,9 +192,9 @@ start hangup-read-error nohup
 tmx kill-pane -t "$scenario"
 if wait_until test -s "$work/status"; then
     status=$(cat "$work/status")
-    [ "$status" = 0 ] || fail "exit status $status after the terminal hung up, expected 0"
+    [ "$status" = 0 ] || fail_scenario "exit status $status after the terminal hung up, expected 0"
 else
-    fail "the game did not end after its terminal hung up"
+    fail_scenario "the game did not end after its terminal hung up"
 fi
 
 # Ctrl+Z: the shell gets its terminal back while the game is stopped, and the
@@ -203,18 +203,14 @@ start ctrl-z
 tmx send-keys -t "$scenario" C-z
 if wait_until test -s "$work/stopped"; then
     cmp -s "$work/before" "$work/stopped" ||
-        fail "terminal settings not restored while stopped: $(cat "$work/stopped")"
+        fail_scenario "terminal settings not restored while stopped: $(cat "$work/stopped")"
     expect_play_settings
     tmx send-keys -t "$scenario" f
     expect_screen_end "$board_after_f"
     tmx send-keys -t "$scenario" q
     expect_end 0
 else
-    fail "Ctrl+Z did not stop the game"
+    fail_scenario "Ctrl+Z did not stop the game"
 fi
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
-echo "every scenario passed"
+finish

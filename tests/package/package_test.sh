@@ -17,35 +17,33 @@ if [ $# -ne 2 ]; then
 fi
 deb=$(realpath "$1")
 game_test=$(realpath "$2")
-cd "$(dirname "$0")/../.."
-
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+# shellcheck source=tests/shell_check.sh
+source "$(dirname "$0")/../shell_check.sh"
+cd "$BRIMBLEWICK_ROOT"
 trap 'exit 130' INT TERM
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# What the package unpacks to.
+root=$dir/root
+mkdir "$root"
 
 echo "--- apt-get install --simulate"
 apt-get install --simulate -qq -o DPkg::Lock::Timeout=600 "$deb" ||
-    fail "apt-get cannot resolve the package's dependencies"
+    fail_now "apt-get cannot resolve the package's dependencies"
 
 dpkg-deb -x "$deb" "$root"
 games=$root/usr/games
 entry=$(echo "$root"/usr/share/applications/*.desktop)
 metainfo=$(echo "$root"/usr/share/metainfo/*.metainfo.xml)
-[ -f "$entry" ] || fail "the package has no desktop entry"
-[ -f "$metainfo" ] || fail "the package has no AppStream metadata"
+[ -f "$entry" ] || fail_now "the package has no desktop entry"
+[ -f "$metainfo" ] || fail_now "the package has no AppStream metadata"
 
 # The copyright file names the licence of LICENSE and whom to ask: the
 # package's maintainer.
 copyright=$root/usr/share/doc/brimblewick/copyright
 [ "$(sed -n 's/^Upstream-Contact: //p' "$copyright")" = "$(dpkg-deb --field "$deb" Maintainer)" ] ||
-    fail "the copyright file's Upstream-Contact is not the package's Maintainer: $(grep '^Upstream-Contact' "$copyright")"
+    fail_now "the copyright file's Upstream-Contact is not the package's Maintainer: $(grep '^Upstream-Contact' "$copyright")"
 [ "$(grep -c '^License: MIT$' "$copyright")" = 2 ] && grep -q "^MIT License$" LICENSE ||
-    fail "the copyright file does not license every file under LICENSE's MIT licence"
+    fail_now "the copyright file does not license every file under LICENSE's MIT licence"
 
 # The package that owns a file, under whichever of its names (through /lib
 # or /usr/lib, symbolic link or target) dpkg recorded.
@@ -69,11 +67,11 @@ for program in "$games/brimblewick" "$games/brimblewick-text"; do
         path=$(ldd "$program" | awk -v lib="$soname" '
             $1 == lib && $2 == "=>" { print $3 }
             $1 ~ "/" lib "$" { print $1 }')
-        [ -n "$path" ] || fail "$program needs $soname, which ldd does not find"
+        [ -n "$path" ] || fail_now "$program needs $soname, which ldd does not find"
         package=$(owner_of "$path") ||
-            fail "$program needs $soname ($path), which no package owns"
+            fail_now "$program needs $soname ($path), which no package owns"
         grep -qxF "$package" <<<"$depends_names" ||
-            fail "$program needs $soname from $package, which Depends does not name"
+            fail_now "$program needs $soname from $package, which Depends does not name"
     done
 done
 
@@ -82,10 +80,10 @@ done
 for program in "$games/brimblewick" "$games/brimblewick-text"; do
     headers=$(readelf --wide --file-header --program-headers --dynamic --section-headers "$program")
     grep -q 'Type: *DYN' <<<"$headers" && grep -q 'Flags: .*PIE' <<<"$headers" ||
-        fail "$program is no position-independent executable"
-    grep -q 'GNU_RELRO' <<<"$headers" || fail "$program has no read-only relocations"
-    grep -q '(FLAGS) *BIND_NOW' <<<"$headers" || fail "$program is not bound at start"
-    ! grep -q '\] \.comment ' <<<"$headers" || fail "$program has a .comment section"
+        fail_now "$program is no position-independent executable"
+    grep -q 'GNU_RELRO' <<<"$headers" || fail_now "$program has no read-only relocations"
+    grep -q '(FLAGS) *BIND_NOW' <<<"$headers" || fail_now "$program is not bound at start"
+    ! grep -q '\] \.comment ' <<<"$headers" || fail_now "$program has a .comment section"
 done
 
 echo "--- lintian"
@@ -93,44 +91,44 @@ echo "--- lintian"
 # either way. (Run as root, lintian warns about that on standard error.)
 # The lintian unpacked into the cache (scripts/private-lintian.sh), made the
 # first time.
-lintian=$(source "$(dirname "$0")/../../scripts/private-lintian.sh" && lintian_program)
+lintian=$(source scripts/private-lintian.sh && lintian_program)
 "$lintian" --display-info --fail-on error,warning,info "$deb" 2> >(grep -v 'root privileges' >&2) ||
-    fail "lintian has findings"
+    fail_now "lintian has findings"
 
 echo "--- desktop-file-validate"
-report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
-[ -z "$report" ] || fail "desktop-file-validate: $report"
+report=$(desktop-file-validate "$entry" 2>&1) || fail_now "desktop-file-validate: $report"
+[ -z "$report" ] || fail_now "desktop-file-validate: $report"
 
 echo "--- appstreamcli validate"
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metadata"
-appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the installed tree"
+appstreamcli validate --no-net "$metainfo" || fail_now "appstreamcli rejects the metadata"
+appstreamcli validate-tree --no-net "$root" || fail_now "appstreamcli rejects the installed tree"
 
 echo "--- manual pages"
 for program in brimblewick brimblewick-text; do
     page=$root/usr/share/man/man6/$program.6.gz
-    [ -f "$page" ] || fail "no manual page for $program"
+    [ -f "$page" ] || fail_now "no manual page for $program"
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
-    [ -z "$warnings" ] || fail "man warns about $program.6:"$'\n'"$warnings"
+    [ -z "$warnings" ] || fail_now "man warns about $program.6:"$'\n'"$warnings"
     text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null)
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' ENVIRONMENT FILES; do
-        grep -qx "$section" <<<"$text" || fail "$program.6 has no $section section"
+        grep -qx "$section" <<<"$text" || fail_now "$program.6 has no $section section"
     done
     # whatis and apropos show the NAME line as mandb reads it, which drops
     # what it cannot spell in plain text: it must read as man shows it.
     shown=$(sed -n '/^NAME$/,/^$/p' <<<"$text" | sed '1d' | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
     whatis=$(lexgrog "$page" | sed -n 's/^[^:]*: "\(.*\)"$/\1/p')
-    [ "$whatis" = "$shown" ] || fail "$program.6: whatis reads '$whatis', man shows '$shown'"
+    [ "$whatis" = "$shown" ] || fail_now "$program.6: whatis reads '$whatis', man shows '$shown'"
     # A Linux player's terms.
     ! grep -Eiwo 'WinMain|Win32|Windows' <<<"$text" ||
-        fail "$program.6 speaks of Windows to a Linux player"
+        fail_now "$program.6 speaks of Windows to a Linux player"
     # The files a page names are the ones the package installs.
     for file in $(zcat "$page" | sed -n '/^\.SH FILES/,/^\.SH [^F]/s/^\.I \(\/.*\)/\1/p'); do
-        [ -e "$root$file" ] || fail "$program.6 names $file, which the package does not install"
+        [ -e "$root$file" ] || fail_now "$program.6 names $file, which the package does not install"
     done
 done
 text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/man6/brimblewick.6.gz")
 for variable in DISPLAY vblank_mode; do
-    grep -qw "$variable" <<<"$text" || fail "brimblewick.6 does not mention $variable"
+    grep -qw "$variable" <<<"$text" || fail_now "brimblewick.6 does not mention $variable"
 done
 
 echo "--- the unpacked game"
@@ -140,9 +138,9 @@ tests/with-xvfb.sh tests/package/window_pairing_test.sh "$games/brimblewick" "$e
 echo "--- the unpacked brimblewick-text"
 board=$(printf 'fq' | "$games/brimblewick-text")
 grep -qx 'Game Over!' <<<"$board" ||
-    fail "the unpacked brimblewick-text did not play f and q: $board"
+    fail_now "the unpacked brimblewick-text did not play f and q: $board"
 version=$("$games/brimblewick-text" --version)
 [ "$version" = "brimblewick-text $(dpkg-deb --field "$deb" Version)" ] ||
-    fail "brimblewick-text --version says '$version', the package is $(dpkg-deb --field "$deb" Version)"
+    fail_now "brimblewick-text --version says '$version', the package is $(dpkg-deb --field "$deb" Version)"
 
-echo "The package checks out"
+finish

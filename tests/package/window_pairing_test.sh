@@ -13,6 +13,8 @@ if [ $# -ne 2 ]; then
 fi
 game=$1
 entry=$2
+# shellcheck source=tests/shell_check.sh
+source "$(dirname "$0")/../shell_check.sh"
 
 "$game" >/dev/null &
 pid=$!
@@ -21,6 +23,7 @@ end_game() {
     local status=$?
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null || true
+    rm -rf "$dir"
     exit "$status"
 }
 trap end_game EXIT
@@ -31,10 +34,7 @@ for _ in $(seq 200); do
     wm_class=
     sleep 0.1
 done
-[ -n "$wm_class" ] || {
-    echo "FAIL: no window \"Brimblewick\" with a WM_CLASS appeared" >&2
-    exit 1
-}
+[ -n "$wm_class" ] || fail_now "no window \"Brimblewick\" with a WM_CLASS appeared"
 echo "$wm_class"
 # WM_CLASS(STRING) = "instance", "class"
 instance=$(sed -n 's/^WM_CLASS(STRING) = "\([^"]*\)", "[^"]*"$/\1/p' <<<"$wm_class")
@@ -44,15 +44,12 @@ id=$(basename "$entry" .desktop)
 startup_wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 echo "desktop entry $id, StartupWMClass=${startup_wm_class:-(none)}"
 if [ -n "$startup_wm_class" ]; then
-    [ "$class" = "$startup_wm_class" ] || {
-        echo "FAIL: the window's class '$class' is not the entry's StartupWMClass '$startup_wm_class'" >&2
-        exit 1
-    }
+    [ "$class" = "$startup_wm_class" ] ||
+        fail "the window's class '$class' is not the entry's StartupWMClass '$startup_wm_class'"
 else
     lower_id=${id,,}
-    [ "${instance,,}" = "$lower_id" ] || [ "${class,,}" = "$lower_id" ] || {
-        echo "FAIL: neither '$instance' nor '$class' names the entry $id" >&2
-        exit 1
-    }
+    [ "${instance,,}" = "$lower_id" ] || [ "${class,,}" = "$lower_id" ] ||
+        fail "neither '$instance' nor '$class' names the entry $id"
 fi
-echo "The window pairs with $id.desktop"
+[ "$failures" -ne 0 ] || echo "The window pairs with $id.desktop"
+finish

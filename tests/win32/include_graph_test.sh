@@ -6,6 +6,8 @@
 #
 #   tests/win32/include_graph_test.sh win32/src
 set -u
+# shellcheck source=tests/shell_check.sh
+source "$(dirname "$0")/../shell_check.sh"
 cd "$1" || exit 2
 
 edges=$(
@@ -18,7 +20,5 @@ edges=$(
         done
     done
 )
-if ! tsort <<<"$edges" >/dev/null; then
-    echo "FAIL: the includes of $PWD form a cycle (above)"
-    exit 1
-fi
+tsort <<<"$edges" >/dev/null || fail "the includes of $PWD form a cycle (above)"
+finish

@@ -9,11 +9,8 @@ set -u
 root=$1
 shared=$root/win32/src
 backends=("$root/win32/x11" "$root/win32/headless" "$root/win32/posix" "$root/web/win32/src")
-failed=0
-fail() {
-    echo "FAIL: $*"
-    failed=1
-}
+# shellcheck source=tests/shell_check.sh
+source "$(dirname "$0")/../shell_check.sh"
 
 # The calls: every function declared WINAPI, less the program's own WinMain.
 mapfile -t calls < <(grep -v typedef "$root/win32/include/windows.h" |
@@ -48,5 +45,5 @@ if grep -nE '^#\s*(if|ifdef|ifndef|elif).*(__EMSCRIPTEN__|X11|GLX|Xlib)' "$share
     fail "the shared code has a conditional on a window system (above)"
 fi
 
-[ "$failed" = 0 ] && echo "${#calls[@]} calls, each defined once in the shared code"
-exit "$failed"
+[ "$failures" -ne 0 ] || echo "${#calls[@]} calls, each defined once in the shared code"
+finish

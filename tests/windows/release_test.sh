@@ -19,20 +19,14 @@ case "$top" in
 *-x86_64) triplet=x86_64-w64-mingw32 ;;
 *) echo "release_test: $zip names no architecture" >&2; exit 2 ;;
 esac
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/shell_check.sh
+source "$(dirname "$0")/../shell_check.sh"
 
 expected="$top/LICENSE-freeglut.txt
 $top/LICENSE.txt
 $top/README.txt
 $top/brimblewick.exe"
-listed=$(unzip -Z1 "$zip") || { echo "FAIL: $zip is no ZIP" >&2; exit 1; }
+listed=$(unzip -Z1 "$zip") || fail_now "$zip is no ZIP"
 [ "$listed" = "$expected" ] || fail "the ZIP holds, in this order:"$'\n'"$listed"
 unzip -q "$zip" -d "$dir"
 exe="$dir/$top/brimblewick.exe"
@@ -135,8 +129,4 @@ grep -q $'\r$' "$dir/$top/README.txt" || fail "README.txt has no Windows line en
 grep -q '^MIT License' "$dir/$top/LICENSE.txt" || fail "LICENSE.txt is not the game's licence"
 grep -qi 'freeglut' "$dir/$top/LICENSE-freeglut.txt" || fail "LICENSE-freeglut.txt is not freeglut's"
 
-if [ $failures -ne 0 ]; then
-    echo "$failures failure(s) in $zip" >&2
-    exit 1
-fi
-echo "$zip: as a release should be"
+finish

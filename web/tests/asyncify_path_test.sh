@@ -10,12 +10,14 @@
 #   asyncify_path_test.sh WEB_CMAKE_TREE      relinks and checks
 #   asyncify_path_test.sh --advice FILE       checks advice read from FILE
 set -euo pipefail
+# shellcheck source=tests/shell_check.sh
+source "$(dirname "$0")/../../tests/shell_check.sh"
 
 if [ "${1:-}" = --advice ]; then
     advice=$(cat "$2")
 else
     tree=$1
-    source "$(dirname "$0")/../../scripts/web-toolchain.sh"
+    source "$BRIMBLEWICK_ROOT/scripts/web-toolchain.sh"
     rm -f "$tree/web/brimblewick_asyncify_advice.js"
     advice=$(web_cmake --build "$tree" --target brimblewick_asyncify_advice 2>&1)
 fi
@@ -23,11 +25,7 @@ fi
 # "[asyncify] F can change the state due to G" and "[asyncify] F is an
 # import that can change the state".
 lines=$(grep '^\[asyncify\]' <<<"$advice" || true)
-if [ -z "$lines" ]; then
-    echo "FAIL: the link gave no Asyncify advice:" >&2
-    echo "$advice" >&2
-    exit 1
-fi
+[ -n "$lines" ] || fail_now "the link gave no Asyncify advice:"$'\n'"$advice"
 echo "$lines"
 
 awk '
@@ -48,4 +46,5 @@ awk '
             if (!(f in via)) { print "FAIL: nothing calls the sleep " f " directly"; bad = 1 }
         if (!bad) print "PASS: the sleep is reached from main by direct calls only"
         exit bad
-    }' <<<"$lines"
+    }' <<<"$lines" || fail "the sleep is not reached by direct calls alone (above)"
+finish

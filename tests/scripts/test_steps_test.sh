@@ -1,28 +1,25 @@
 #!/usr/bin/env bash
-# test.sh's report: stages made here, run by a copy of test.sh's own steps
-# and summary, count the tests of ctest (from its JUnit report: passed,
-# failed, skipped by return code, disabled) and of test scripts, per stage
-# and in total on the last line; a stage that runs no test fails, saying so.
+# test.sh's steps and report (scripts/test_steps.sh): stages made here count
+# the tests of ctest (from its JUnit report: passed, failed, failed because
+# its program cannot be started, skipped by return code, disabled) and of
+# test scripts, per stage and in total on the last line; a stage that runs
+# no test fails, saying so.
 #
-#   tests/scripts/test_report_test.sh PATH-OF-test.sh
+#   tests/scripts/test_steps_test.sh PATH-OF-test_steps.sh
 set -u
-test_sh=$(realpath "$1")
+test_steps=$(realpath "$1")
 # shellcheck source=tests/shell_check.sh
 source "$(dirname "$0")/../shell_check.sh"
 
-# A copy of test.sh and its scripts, so that its log and build folder are
-# the test's own.
-mkdir "$dir/copy"
-cp "$test_sh" "$dir/copy/test.sh"
-cp -r "$(dirname "$test_sh")/scripts" "$dir/copy/scripts"
-
-# Tests for ctest, without CMake: two that pass, one that fails, one
-# skipped by its return code and one disabled; and a folder with none.
+# Tests for ctest, without CMake: two that pass, one that fails, one whose
+# program does not exist, one skipped by its return code and one disabled;
+# and a folder with none.
 mkdir "$dir/mixed" "$dir/passing" "$dir/none"
 cat >"$dir/mixed/CTestTestfile.cmake" <<'EOF'
 add_test(passes "true")
 add_test(passes.too "true")
 add_test(fails "false")
+add_test(cannot.start "/nonexistent/program")
 add_test(skips "sh" "-c" "exit 77")
 set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
 add_test(disabled "true")
@@ -35,8 +32,12 @@ set_tests_properties(skips PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
 EOF
 : >"$dir/none/CTestTestfile.cmake"
 
+# The stages, run in the test's folder, which gets the log.
 cat >"$dir/run.sh" <<EOF
-source "$dir/copy/test.sh"
+set -euo pipefail
+shopt -s inherit_errexit
+cd "$dir"
+source "$test_steps"
 stage_setup() { step "install nothing" true; }
 stage_mixed() { step "run ctest" run_ctest --test-dir "$dir/mixed"; }
 stage_passing() {
@@ -44,25 +45,48 @@ stage_passing() {
     step "run a script" shell_test true
 }
 stage_script() { step "run a failing script" shell_test false; }
+stage_says() {
+    step "say something, then fail" sh -c 'echo "the last words"; exit 3'
+    step "never reached" true
+}
 stage_empty() { step "build only" true; }
 stage_notests() { step "run ctest" run_ctest --test-dir "$dir/none" --no-tests=error; }
-main "\$@"
+all_stages=(mixed passing)
+run_test_stages "\$@"
 EOF
 bash "$dir/run.sh" mixed passing script empty notests >"$dir/out" 2>"$dir/err"
 status=$?
 [ "$status" -ne 0 ] || fail "a run with failures ended with status 0"
-[ "$(tail -n 1 "$dir/out")" = "4 passed, 2 failed, 3 skipped" ] ||
+[ "$(tail -n 1 "$dir/out")" = "4 passed, 3 failed, 3 skipped" ] ||
     fail "the last line counts wrong: '$(tail -n 1 "$dir/out")'"
 # stage_row STAGE RESULT PASSED FAILED SKIPPED: its row of the summary.
 stage_row() {
     grep -Eq "^  $1 +$2 +$3 +$4 +$5 " "$dir/out" || fail "no row '$*' in: $(cat "$dir/out")"
 }
-stage_row mixed "failed: run ctest" 2 1 2
+stage_row mixed "failed: run ctest" 2 2 2
 stage_row passing passed 2 0 1
 stage_row script "failed: run a failing script" 0 1 0
 stage_row empty "failed: it ran no test" 0 0 0
 stage_row notests "failed: run ctest" 0 0 0
 grep -qx "empty: the stage ran no test" "$dir/err" || fail "the stage without tests did not say so: $(cat "$dir/err")"
+
+# A failing step shows the end of its output and ends its stage; the log
+# keeps the output, and the run takes the step's status.
+bash "$dir/run.sh" says passing >"$dir/out" 2>"$dir/err"
+status=$?
+[ "$status" -eq 3 ] || fail "the run of a step that failed with status 3 ended with $status"
+grep -qx "  | the last words" "$dir/err" || fail "the failed step's output was not shown: $(cat "$dir/err")"
+grep -qx "the last words" "$dir/build/test.log" || fail "the log lacks the step's output"
+! grep -q "never reached" "$dir/out" || fail "a stage went on after its failed step"
+stage_row says "failed: say something, then fail" 0 0 0
+stage_row passing passed 2 0 1
+
+# An unknown stage is refused, naming the stages.
+bash "$dir/run.sh" nosuch >"$dir/out" 2>"$dir/err"
+status=$?
+[ "$status" -eq 2 ] || fail "an unknown stage ended with status $status"
+grep -qx "Unknown stage 'nosuch'; the stages are: mixed passing" "$dir/err" ||
+    fail "an unknown stage: $(cat "$dir/err")"
 
 # A run of passing stages alone passes.
 bash "$dir/run.sh" passing >"$dir/out" 2>"$dir/err" || fail "a passing run failed: $(cat "$dir/out" "$dir/err")"
