@@ -1,8 +1,12 @@
-// The layer tables' driver for the headless backend: its own injection.
+// The layer tables' driver for the headless backend: its own injection,
+// with a PC keyboard of US layout modelled here (what each key's press
+// types, with Shift, Control and Alt as held).
 #include "headless.h"
 #include "layer_driver.h"
 
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -11,11 +15,65 @@ namespace
 
 std::vector<std::thread> later;
 
+// A key of the keyboard: its virtual key, PC scan code, and what it types
+// unshifted and shifted (0 for nothing).
+struct KeyCap {
+    unsigned int vk, scan_code;
+    bool extended;
+    unsigned int typed, shifted;
+};
+
+KeyCap key_cap(const char *code)
+{
+    // The PC scan codes of the letter keys, A to Z, and of the digits 1 to 0.
+    static const unsigned char letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                              0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                              0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+    const std::string c = code;
+    if (c.size() == 4 && c.compare(0, 3, "Key") == 0) {
+        const unsigned int i = static_cast<unsigned int>(c[3] - 'A');
+        return {'A' + i, letters[i], false, 'a' + i, 'A' + i};
+    }
+    if (c.size() == 6 && c.compare(0, 5, "Digit") == 0) {
+        const unsigned int digit = static_cast<unsigned int>(c[5] - '0');
+        static const char shifted[] = ")!@#$%^&*(";
+        return {'0' + digit, digit == 0 ? 0x0Bu : 0x01u + digit, false, '0' + digit,
+                static_cast<unsigned int>(shifted[digit])};
+    }
+    if (c.size() >= 2 && c[0] == 'F' && c[1] >= '1' && c[1] <= '9') {
+        const unsigned int n = static_cast<unsigned int>(std::stoi(c.substr(1)));
+        return {VK_F1 + n - 1, n <= 10 ? 0x3A + n : 0x56 + n - 10, false, 0, 0};
+    }
+    struct Named {
+        const char *code;
+        KeyCap cap;
+    } static const named[] = {
+        {"Escape", {VK_ESCAPE, 0x01, false, 0x1B, 0x1B}},
+        {"Enter", {VK_RETURN, 0x1C, false, '\r', '\r'}},
+        {"Space", {VK_SPACE, 0x39, false, ' ', ' '}},
+        {"ArrowLeft", {VK_LEFT, 0x4B, true, 0, 0}},
+        {"ShiftLeft", {VK_SHIFT, 0x2A, false, 0, 0}},
+        {"ControlLeft", {VK_CONTROL, 0x1D, false, 0, 0}},
+        {"AltLeft", {VK_MENU, 0x38, false, 0, 0}},
+    };
+    for (const Named &n : named)
+        if (c == n.code)
+            return n.cap;
+    return {0, 0, false, 0, 0};
+}
+
+// The modifiers held, as the keyboard reports them with each key.
+bool shift, control, alt;
+
 } // namespace
 
 const char *layer_driver::window_system() { return "headless"; }
 
-std::string layer_driver::prepare() { return ""; }
+std::string layer_driver::prepare()
+{
+    shift = control = alt = false;
+    return "";
+}
 
 bool layer_driver::wait_until_shown(HWND hwnd, const char *)
 {
@@ -28,16 +86,49 @@ void layer_driver::button(HWND hwnd, unsigned int button, bool pressed, int x, i
     headless::press_button(hwnd, button, pressed, x, y);
 }
 
-void layer_driver::letter_key(HWND hwnd, char letter, bool released)
+void layer_driver::key(HWND hwnd, const char *code, bool released)
 {
-    // The PC scan codes of the letter keys, A to Z.
-    static const unsigned char scan_codes[26] = {
-        0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-        0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-    const unsigned int character = static_cast<unsigned int>(letter - 'A' + 'a');
-    headless::press_key(hwnd,
-                        headless::Key{static_cast<unsigned int>(letter), scan_codes[letter - 'A'],
-                                      false, released, released ? 0u : character, false, false});
+    const KeyCap cap = key_cap(code);
+    if (cap.vk == VK_SHIFT)
+        shift = !released;
+    if (cap.vk == VK_CONTROL)
+        control = !released;
+    if (cap.vk == VK_MENU)
+        alt = !released;
+    // Control and a letter type its control character.
+    unsigned int typed = shift ? cap.shifted : cap.typed;
+    if (control && cap.vk >= 'A' && cap.vk <= 'Z')
+        typed = cap.vk - 'A' + 1;
+    headless::press_key(hwnd, headless::Key{cap.vk, cap.scan_code, cap.extended, released,
+                                            released ? 0u : typed, alt, control});
+}
+
+// One repeat: the key pressed again while down.
+void layer_driver::hold_key(HWND hwnd, const char *code, bool released)
+{
+    key(hwnd, code, released);
+    if (!released)
+        key(hwnd, code, false);
+}
+
+void layer_driver::tap_keys(HWND hwnd, const char *code, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        key(hwnd, code, false);
+        key(hwnd, code, true);
+    }
+}
+
+void layer_driver::wheel_notch(HWND hwnd, int x, int y)
+{
+    headless::turn_wheel(hwnd, WHEEL_DELTA, x, y);
+}
+
+bool layer_driver::lose_and_regain_focus(HWND)
+{
+    headless::lose_focus();
+    shift = control = alt = false;
+    return true;
 }
 
 void layer_driver::close_box(HWND hwnd) { headless::request_close(hwnd); }

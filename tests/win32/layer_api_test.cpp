@@ -31,6 +31,53 @@ constexpr int client_height = 462;
 // window system asks for whenever it likes.
 const std::vector<UINT> incidental = {WM_MOUSEMOVE, WM_PAINT, WM_ERASEBKGND};
 
+// A key of the PC keyboard as the tables press it: the driver's name for
+// it, its virtual key and its scan code.
+struct Key {
+    const char *code;
+    UINT vk;
+    unsigned int scan_code;
+    bool extended = false; // lParam bit 24
+};
+const Key key_q{"KeyQ", 'Q', 0x10}, key_r{"KeyR", 'R', 0x13}, key_7{"Digit7", '7', 0x08},
+    key_f4{"F4", VK_F4, 0x3E}, key_f5{"F5", VK_F5, 0x3F}, key_escape{"Escape", VK_ESCAPE, 0x01},
+    key_enter{"Enter", VK_RETURN, 0x1C}, key_space{"Space", VK_SPACE, 0x39},
+    key_shift{"ShiftLeft", VK_SHIFT, 0x2A}, key_control{"ControlLeft", VK_CONTROL, 0x1D},
+    key_alt{"AltLeft", VK_MENU, 0x38}, key_left{"ArrowLeft", VK_LEFT, 0x4B, true};
+
+// How a key message comes: a first press, a press of a key already down
+// (the keyboard's repeat), or the release; with Alt (a system key) or not.
+enum Stroke { first_press, repeat_press, release };
+enum Context { plain, with_alt };
+
+// A key message's lParam: repeat count 1, the scan code, and the extended
+// (24), Alt context (29), previous-state (30) and transition (31) bits.
+LPARAM key_bits(const Key &k, Stroke stroke, Context context)
+{
+    DWORD bits = 1 | k.scan_code << 16;
+    bits |= k.extended ? 1u << 24 : 0;
+    bits |= context == with_alt ? 1u << 29 : 0;
+    bits |= stroke != first_press ? 1u << 30 : 0;
+    bits |= stroke == release ? 1u << 31 : 0;
+    return static_cast<LPARAM>(bits);
+}
+Expected key_down(const Key &k, Context context = plain, Stroke stroke = first_press)
+{
+    return {static_cast<UINT>(context == with_alt ? WM_SYSKEYDOWN : WM_KEYDOWN), posted, k.vk,
+            key_bits(k, stroke, context)};
+}
+Expected key_up(const Key &k, Context context = plain)
+{
+    return {static_cast<UINT>(context == with_alt ? WM_SYSKEYUP : WM_KEYUP), posted, k.vk,
+            key_bits(k, release, context)};
+}
+// The character message TranslateMessage posts for a press, with its lParam.
+Expected typed(WPARAM character, const Key &k, Context context = plain, Stroke stroke = first_press)
+{
+    return {static_cast<UINT>(context == with_alt ? WM_SYSCHAR : WM_CHAR), posted, character,
+            key_bits(k, stroke, context)};
+}
+
 class Layer : public ::testing::Test
 {
   protected:
@@ -55,17 +102,17 @@ class Layer : public ::testing::Test
         log.pump();
     }
 
-    HWND create(DWORD style = game_style)
+    HWND create(DWORD style = game_style, const char *class_name = "Recorder")
     {
-        hwnd = CreateWindowExA(0, "Recorder", caption, style, 0, 0, 500, 500, nullptr, nullptr,
+        hwnd = CreateWindowExA(0, class_name, caption, style, 0, 0, 500, 500, nullptr, nullptr,
                                nullptr, nullptr);
         return hwnd;
     }
 
     // A window on screen that takes input, its first messages handled.
-    void show()
+    void show(const char *class_name = "Recorder")
     {
-        ASSERT_NE(create(), nullptr);
+        ASSERT_NE(create(game_style, class_name), nullptr);
         ASSERT_TRUE(layer_driver::wait_until_shown(hwnd, caption)) << "the window never showed";
         log.pump();
         log.clear();
@@ -82,30 +129,52 @@ class Layer : public ::testing::Test
         ASSERT_TRUE(wglMakeCurrent(hdc, hglrc));
     }
 
-    // Pumps until a sentinel (a right click at 30, 30) has come through, so
-    // that everything sent before it has, too; returns what came before it.
+    // Pumps until a sentinel (a press and release of F12, which no table
+    // uses) has come through, so that everything sent before it has, too;
+    // returns what came before it.
     std::vector<Recorded> messages_up_to_a_sentinel(bool translate = false)
     {
         layer_driver::settle();
-        layer_driver::button(hwnd, 3, true, 30, 30);
-        layer_driver::button(hwnd, 3, false, 30, 30);
+        layer_driver::key(hwnd, "F12", false);
+        layer_driver::key(hwnd, "F12", true);
         layer_driver::settle();
+        const auto is_sentinel = [](const Recorded &r, UINT message) {
+            return r.message == message && r.wParam == VK_F12;
+        };
         std::vector<Recorded> before;
         const bool arrived = test_support::wait_until([&] {
             log.pump(translate);
             for (const Recorded &r : log.messages(incidental))
-                if (r.message == WM_RBUTTONUP)
+                if (is_sentinel(r, WM_KEYUP))
                     return true;
             return false;
         });
-        EXPECT_TRUE(arrived) << "the sentinel click never arrived";
+        EXPECT_TRUE(arrived) << "the sentinel key never arrived";
         for (const Recorded &r : log.messages(incidental)) {
-            if (r.message == WM_RBUTTONDOWN)
+            if (is_sentinel(r, WM_KEYDOWN))
                 break;
             before.push_back(r);
         }
         log.clear();
         return before;
+    }
+
+    // Presses the keys, in order, then releases them in the reverse order.
+    void chord(const std::vector<const char *> &keys)
+    {
+        for (const char *k : keys)
+            layer_driver::key(hwnd, k, false);
+        for (auto k = keys.rbegin(); k != keys.rend(); ++k)
+            layer_driver::key(hwnd, *k, true);
+    }
+
+    // A procedure that keeps its window on WM_CLOSE, as the game does.
+    void keep_the_window_on_close()
+    {
+        log.set_handler([](HWND, UINT m, WPARAM, LPARAM, LRESULT *result) {
+            *result = 0;
+            return m == WM_CLOSE;
+        });
     }
 
     MessageLog &log = MessageLog::instance();
@@ -145,6 +214,7 @@ TEST_F(Layer, AWindowsLifeSendsItsMessagesInOrder)
         log.clear();
         PostMessageA(hwnd, WM_USER, 0, 0); // dropped with the window
         const HWND old = hwnd;
+        const HDC old_dc = GetDC(hwnd);
         ASSERT_TRUE(DestroyWindow(hwnd));
         expect_sequence({{WM_DESTROY, sent}, {WM_NCDESTROY, sent}}, log.messages());
         log.clear();
@@ -154,6 +224,12 @@ TEST_F(Layer, AWindowsLifeSendsItsMessagesInOrder)
         SetLastError(0);
         EXPECT_FALSE(PostMessageA(old, WM_USER, 0, 0));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+        // Nothing else takes the dead handle, nor its device context.
+        EXPECT_FALSE(DestroyWindow(old));
+        EXPECT_EQ(GetDC(old), nullptr);
+        EXPECT_EQ(SendMessageA(old, WM_USER, 0, 0), 0);
+        EXPECT_FALSE(SwapBuffers(old_dc));
+        EXPECT_TRUE(log.messages().empty());
         // The slot goes to the next window under another handle.
         ASSERT_NE(create(c.style), nullptr);
         EXPECT_NE(hwnd, old);
@@ -329,6 +405,33 @@ TEST_F(Layer, RenderingContextsAreMadeCurrentSwappedAndDeleted)
     hglrc = nullptr;
     EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr)) << "making none current is always fine";
 
+    // A context is made current only on a DC of its own pixel format: not
+    // on one with none set, nor on one with another.
+    open_context();
+    const HWND other = CreateWindowExA(0, "Recorder", "Other window", game_style & ~WS_VISIBLE, 0,
+                                       0, 500, 500, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    const HDC other_dc = GetDC(other);
+    SetLastError(0);
+    EXPECT_FALSE(wglMakeCurrent(other_dc, hglrc)) << "a DC with no pixel format";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PIXEL_FORMAT));
+    EXPECT_EQ(wglGetCurrentContext(), hglrc) << "a failed call leaves the current context";
+    EXPECT_EQ(wglGetCurrentDC(), hdc);
+    const int count = DescribePixelFormat(hdc, 1, 0, nullptr);
+    if (count > 1) {
+        const int other_format = GetPixelFormat(hdc) == 1 ? 2 : 1;
+        const PIXELFORMATDESCRIPTOR want = test_support::game_pixel_format();
+        ASSERT_TRUE(SetPixelFormat(other_dc, other_format, &want));
+        SetLastError(0);
+        EXPECT_FALSE(wglMakeCurrent(other_dc, hglrc)) << "a DC with another pixel format";
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PIXEL_FORMAT));
+        EXPECT_EQ(wglGetCurrentDC(), hdc);
+    }
+    ASSERT_TRUE(DestroyWindow(other));
+    ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    ASSERT_TRUE(wglDeleteContext(hglrc));
+    hglrc = nullptr;
+
     // A window destroyed under its current context takes it off.
     open_context();
     ASSERT_TRUE(DestroyWindow(hwnd));
@@ -383,6 +486,30 @@ TEST_F(Layer, ABufferWithoutRoomForTheZeroGetsTheTextCutShort)
     }
 }
 
+// A class name fills the class's name field with its terminating zero, and
+// no more: the longest fits and is given back whole, one byte longer is
+// refused and no class is registered under it.
+TEST_F(Layer, TheLongestClassNameFitsAndOneByteMoreIsRefused)
+{
+    const std::string longest(255, 'L');
+    const std::string too_long = longest + "L";
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = MessageLog::procedure;
+    wc.lpszClassName = too_long.c_str();
+    SetLastError(0);
+    EXPECT_EQ(RegisterClassA(&wc), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(create(game_style & ~WS_VISIBLE, too_long.c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
+
+    wc.lpszClassName = longest.c_str();
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    ASSERT_NE(create(game_style & ~WS_VISIBLE, longest.c_str()), nullptr);
+    char name[300];
+    EXPECT_EQ(GetClassNameA(hwnd, name, sizeof name), 255);
+    EXPECT_EQ(std::string(name), longest);
+}
+
 // Presses and releases at the client area's edges: the last pixel inside
 // belongs to the window, the first past its right and bottom edges does not.
 TEST_F(Layer, ButtonsCountOnlyInsideTheClientArea)
@@ -414,6 +541,7 @@ TEST_F(Layer, ButtonsCountOnlyInsideTheClientArea)
          {100, bottom},
          {100, client_height},
          {{WM_LBUTTONDOWN, posted, MK_LBUTTON, MAKELPARAM(100, bottom)}}},
+        {"pressed past the right edge, released inside", {client_width + 100, 100}, {100, 100}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -424,20 +552,319 @@ TEST_F(Layer, ButtonsCountOnlyInsideTheClientArea)
     }
 }
 
-TEST_F(Layer, AKeyArrivesWithItsScanCodeAndTypesItsCharacter)
+// Keys as virtual-key messages with their lParam bits: a chord's keys are
+// pressed in order and released in the reverse order.
+TEST_F(Layer, KeysArriveAsVirtualKeysWithTheirLParamBits)
 {
     show();
-    layer_driver::letter_key(hwnd, 'R', false);
-    layer_driver::letter_key(hwnd, 'R', true);
-    expect_sequence({{WM_KEYDOWN, posted, 'R', 0x00130001},
-                     {WM_CHAR, posted, 'r', 0x00130001},
-                     {WM_KEYUP, posted, 'R', static_cast<LPARAM>(0xC0130001u)}},
-                    messages_up_to_a_sentinel(true));
+    struct Case {
+        const char *what;
+        std::vector<Key> chord;
+        std::vector<Expected> messages;
+    } cases[] = {
+        {"q", {key_q}, {key_down(key_q), key_up(key_q)}},
+        {"Shift+q is still Q",
+         {key_shift, key_q},
+         {key_down(key_shift), key_down(key_q), key_up(key_q), key_up(key_shift)}},
+        {"Control",
+         {key_control, key_r},
+         {key_down(key_control), key_down(key_r), key_up(key_r), key_up(key_control)}},
+        {"Alt+q is a system key",
+         {key_alt, key_q},
+         {key_down(key_alt, with_alt), key_down(key_q, with_alt), key_up(key_q, with_alt),
+          key_up(key_alt, with_alt)}},
+        {"Control+Alt (AltGr) is no system key",
+         {key_control, key_alt, key_q},
+         {key_down(key_control), key_down(key_alt), key_down(key_q), key_up(key_q), key_up(key_alt),
+          key_up(key_control)}},
+        {"Escape", {key_escape}, {key_down(key_escape), key_up(key_escape)}},
+        {"digit", {key_7}, {key_down(key_7), key_up(key_7)}},
+        {"function key", {key_f5}, {key_down(key_f5), key_up(key_f5)}},
+        {"arrow, an extended key", {key_left}, {key_down(key_left), key_up(key_left)}},
+        {"space", {key_space}, {key_down(key_space), key_up(key_space)}},
+        {"return", {key_enter}, {key_down(key_enter), key_up(key_enter)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<const char *> codes;
+        for (const Key &k : c.chord)
+            codes.push_back(k.code);
+        chord(codes);
+        expect_sequence(c.messages, messages_up_to_a_sentinel());
+    }
 }
 
+// The character each press types, posted by TranslateMessage right after
+// the key's own message and with its lParam.
+TEST_F(Layer, TranslateMessagePostsTheCharacterAKeyTypes)
+{
+    show();
+    struct Case {
+        const char *what;
+        std::vector<Key> chord;
+        std::vector<Expected> messages;
+    } cases[] = {
+        {"r", {key_r}, {key_down(key_r), typed('r', key_r), key_up(key_r)}},
+        {"Shift+q types Q",
+         {key_shift, key_q},
+         {key_down(key_shift), key_down(key_q), typed('Q', key_q), key_up(key_q),
+          key_up(key_shift)}},
+        {"Control+r types its control character",
+         {key_control, key_r},
+         {key_down(key_control), key_down(key_r), typed(0x12, key_r), key_up(key_r),
+          key_up(key_control)}},
+        {"Alt+r types a system character",
+         {key_alt, key_r},
+         {key_down(key_alt, with_alt), key_down(key_r, with_alt), typed('r', key_r, with_alt),
+          key_up(key_r, with_alt), key_up(key_alt, with_alt)}},
+        {"Escape",
+         {key_escape},
+         {key_down(key_escape), typed(0x1B, key_escape), key_up(key_escape)}},
+        {"Return", {key_enter}, {key_down(key_enter), typed('\r', key_enter), key_up(key_enter)}},
+        {"digit", {key_7}, {key_down(key_7), typed('7', key_7), key_up(key_7)}},
+        {"a function key types nothing", {key_f5}, {key_down(key_f5), key_up(key_f5)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<const char *> codes;
+        for (const Key &k : c.chord)
+            codes.push_back(k.code);
+        chord(codes);
+        expect_sequence(c.messages, messages_up_to_a_sentinel(true));
+    }
+}
+
+// A held key repeats its WM_KEYDOWN with the previous-state bit, and no
+// WM_KEYUP comes between.
+TEST_F(Layer, AHeldKeyRepeatsKeyDownWithThePreviousStateBit)
+{
+    show();
+    layer_driver::hold_key(hwnd, key_r.code, false);
+    layer_driver::hold_key(hwnd, key_r.code, true);
+    const std::vector<Recorded> got = messages_up_to_a_sentinel();
+    ASSERT_GE(got.size(), 3u) << "the key never repeated";
+    std::vector<Expected> expected{key_down(key_r)};
+    for (size_t i = 1; i + 1 < got.size(); ++i)
+        expected.push_back(key_down(key_r, plain, repeat_press));
+    expected.push_back(key_up(key_r));
+    expect_sequence(expected, got);
+}
+
+// A key still held when the keyboard goes elsewhere is released out of the
+// window's sight: the layer forgets it, so its next press is a first press
+// again, not a repeat.
+TEST_F(Layer, AKeyHeldWhenTheFocusGoesIsForgotten)
+{
+    show();
+    layer_driver::key(hwnd, key_r.code, false);
+    ASSERT_TRUE(layer_driver::lose_and_regain_focus(hwnd))
+        << "the window never had the keyboard back";
+    layer_driver::key(hwnd, key_r.code, false);
+    layer_driver::key(hwnd, key_r.code, true);
+    expect_sequence({key_down(key_r), key_down(key_r), key_up(key_r)}, messages_up_to_a_sentinel());
+}
+
+// Each button's messages with the client position and the buttons and
+// modifiers held in wParam.
+TEST_F(Layer, ButtonsArriveWithTheirFlags)
+{
+    show();
+    const LPARAM at = MAKELPARAM(100, 50);
+    struct Case {
+        const char *what;
+        std::function<void()> send;
+        std::vector<Expected> messages;
+    } cases[] = {
+        {"left",
+         [&] {
+             layer_driver::button(hwnd, 1, true, 100, 50);
+             layer_driver::button(hwnd, 1, false, 100, 50);
+         },
+         {{WM_LBUTTONDOWN, posted, MK_LBUTTON, at}, {WM_LBUTTONUP, posted, 0, at}}},
+        {"middle",
+         [&] {
+             layer_driver::button(hwnd, 2, true, 100, 50);
+             layer_driver::button(hwnd, 2, false, 100, 50);
+         },
+         {{WM_MBUTTONDOWN, posted, MK_MBUTTON, at}, {WM_MBUTTONUP, posted, 0, at}}},
+        {"right",
+         [&] {
+             layer_driver::button(hwnd, 3, true, 100, 50);
+             layer_driver::button(hwnd, 3, false, 100, 50);
+         },
+         {{WM_RBUTTONDOWN, posted, MK_RBUTTON, at}, {WM_RBUTTONUP, posted, 0, at}}},
+        {"right and middle while left is held",
+         [&] {
+             layer_driver::button(hwnd, 1, true, 100, 50);
+             layer_driver::button(hwnd, 3, true, 100, 50);
+             layer_driver::button(hwnd, 2, true, 100, 50);
+             layer_driver::button(hwnd, 2, false, 100, 50);
+             layer_driver::button(hwnd, 3, false, 100, 50);
+             layer_driver::button(hwnd, 1, false, 100, 50);
+         },
+         {{WM_LBUTTONDOWN, posted, MK_LBUTTON, at},
+          {WM_RBUTTONDOWN, posted, MK_LBUTTON | MK_RBUTTON, at},
+          {WM_MBUTTONDOWN, posted, MK_LBUTTON | MK_RBUTTON | MK_MBUTTON, at},
+          {WM_MBUTTONUP, posted, MK_LBUTTON | MK_RBUTTON, at},
+          {WM_RBUTTONUP, posted, MK_LBUTTON, at},
+          {WM_LBUTTONUP, posted, 0, at}}},
+        {"Shift+left",
+         [&] {
+             layer_driver::key(hwnd, key_shift.code, false);
+             layer_driver::button(hwnd, 1, true, 100, 50);
+             layer_driver::button(hwnd, 1, false, 100, 50);
+             layer_driver::key(hwnd, key_shift.code, true);
+         },
+         {key_down(key_shift),
+          {WM_LBUTTONDOWN, posted, MK_LBUTTON | MK_SHIFT, at},
+          {WM_LBUTTONUP, posted, MK_SHIFT, at},
+          key_up(key_shift)}},
+        {"Control+right",
+         [&] {
+             layer_driver::key(hwnd, key_control.code, false);
+             layer_driver::button(hwnd, 3, true, 100, 50);
+             layer_driver::button(hwnd, 3, false, 100, 50);
+             layer_driver::key(hwnd, key_control.code, true);
+         },
+         {key_down(key_control),
+          {WM_RBUTTONDOWN, posted, MK_RBUTTON | MK_CONTROL, at},
+          {WM_RBUTTONUP, posted, MK_CONTROL, at},
+          key_up(key_control)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.send();
+        expect_sequence(c.messages, messages_up_to_a_sentinel());
+    }
+}
+
+// A wheel notch away from the user is +WHEEL_DELTA in wParam's high word.
+// (Its lParam is a screen position, which each window system places.)
+TEST_F(Layer, TheWheelTurnsInNotches)
+{
+    show();
+    layer_driver::wheel_notch(hwnd, 100, 50);
+    const std::vector<Recorded> got = messages_up_to_a_sentinel();
+    expect_sequence({{WM_MOUSEWHEEL, posted}}, got);
+    if (!got.empty()) {
+        EXPECT_EQ(got[0].wParam, static_cast<WPARAM>(MAKEWPARAM(0, WHEEL_DELTA)));
+    }
+}
+
+// Two quick clicks at one place: a double click for a class that asks for
+// it (CS_DBLCLKS), two clicks for any other.
+TEST_F(Layer, DoubleClicksOnlyForClassesThatAskForThem)
+{
+    register_recorder_class(CS_DBLCLKS, nullptr, "DoubleClickRecorder");
+    struct Case {
+        const char *class_name;
+        UINT second_press;
+    } cases[] = {{"Recorder", WM_LBUTTONDOWN}, {"DoubleClickRecorder", WM_LBUTTONDBLCLK}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.class_name);
+        show(c.class_name);
+        for (int click = 0; click < 2; ++click) {
+            layer_driver::button(hwnd, 1, true, 10, 10);
+            layer_driver::button(hwnd, 1, false, 10, 10);
+        }
+        const LPARAM at = MAKELPARAM(10, 10);
+        expect_sequence({{WM_LBUTTONDOWN, posted, MK_LBUTTON, at},
+                         {WM_LBUTTONUP, posted, 0, at},
+                         {c.second_press, posted, MK_LBUTTON, at},
+                         {WM_LBUTTONUP, posted, 0, at}},
+                        messages_up_to_a_sentinel());
+        ASSERT_TRUE(DestroyWindow(hwnd));
+        log.pump();
+    }
+}
+
+// More input than the layer's queue holds before the program looks at any
+// of it: it waits in the window system's queue until there is room.
+TEST_F(Layer, ABurstLongerThanTheQueueLosesNoKey)
+{
+    show();
+    constexpr int taps = 3000;
+    layer_driver::tap_keys(hwnd, key_r.code, taps);
+    layer_driver::settle();
+    ASSERT_TRUE(log.pump_until_count(2 * taps, incidental)) << log.messages(incidental).size();
+    const std::vector<Recorded> got = log.messages(incidental);
+    ASSERT_EQ(got.size(), 2u * taps);
+    for (int i = 0; i < 2 * taps; ++i)
+        ASSERT_EQ(message_name(got[i].message), i % 2 == 0 ? "WM_KEYDOWN" : "WM_KEYUP")
+            << "message " << i;
+}
+
+// A message the procedure posts while it handles input comes out before
+// the input already queued behind it.
+TEST_F(Layer, AMessagePostedMeanwhileComesBeforeTheInputBehindIt)
+{
+    show();
+    log.set_handler([](HWND hwnd, UINT m, WPARAM, LPARAM, LRESULT *) {
+        if (m == WM_LBUTTONDOWN)
+            PostMessageA(hwnd, WM_USER, 1, 0);
+        return false;
+    });
+    layer_driver::button(hwnd, 1, true, 100, 50);
+    layer_driver::button(hwnd, 1, false, 100, 50);
+    layer_driver::settle();
+    ASSERT_TRUE(log.pump_until_count(3, incidental));
+    const LPARAM at = MAKELPARAM(100, 50);
+    expect_sequence({{WM_LBUTTONDOWN, posted, MK_LBUTTON, at},
+                     {WM_USER, posted, 1, 0},
+                     {WM_LBUTTONUP, posted, 0, at}},
+                    log.messages(incidental));
+}
+
+// Alt+F4 closes the window through the default procedure's system command,
+// between the keys' own messages.
+TEST_F(Layer, AltF4ClosesThroughTheSystemCommand)
+{
+    show();
+    keep_the_window_on_close();
+    chord({key_alt.code, key_f4.code});
+    expect_sequence({key_down(key_alt, with_alt),
+                     key_down(key_f4, with_alt),
+                     {WM_SYSCOMMAND, posted, SC_CLOSE, 0},
+                     {WM_CLOSE, sent},
+                     key_up(key_f4, with_alt),
+                     key_up(key_alt, with_alt)},
+                    messages_up_to_a_sentinel());
+    EXPECT_TRUE(IsWindow(hwnd));
+}
+
+// Input sent to a window that is destroyed before the program reads it
+// reaches no window: not the destroyed one, nor the next.
+TEST_F(Layer, InputForAWindowDestroyedMeanwhileIsDropped)
+{
+    show();
+    const HWND old = hwnd;
+    layer_driver::button(hwnd, 1, true, 50, 50);
+    layer_driver::button(hwnd, 1, false, 50, 50);
+    chord({key_r.code});
+    layer_driver::settle();
+    ASSERT_TRUE(DestroyWindow(hwnd));
+    log.clear();
+    show();
+    EXPECT_NE(hwnd, old);
+    layer_driver::button(hwnd, 1, true, 60, 60);
+    layer_driver::button(hwnd, 1, false, 60, 60);
+    const LPARAM at = MAKELPARAM(60, 60);
+    expect_sequence({{WM_LBUTTONDOWN, posted, MK_LBUTTON, at}, {WM_LBUTTONUP, posted, 0, at}},
+                    messages_up_to_a_sentinel());
+}
+
+// The close box asks through the system command; WM_CLOSE's default
+// destroys the window, a procedure that keeps it (as the game does) keeps it.
 TEST_F(Layer, TheCloseBoxClosesThroughTheSystemCommand)
 {
     show();
+    keep_the_window_on_close();
+    layer_driver::close_box(hwnd);
+    expect_sequence({{WM_SYSCOMMAND, posted, SC_CLOSE, 0}, {WM_CLOSE, sent}},
+                    messages_up_to_a_sentinel());
+    EXPECT_TRUE(IsWindow(hwnd));
+
+    log.set_handler(nullptr);
     layer_driver::close_box(hwnd);
     const HWND closing = hwnd;
     ASSERT_TRUE(test_support::wait_until([&] {

@@ -2,8 +2,8 @@
 // whichever window system the layer runs: each backend's build of the
 // tables links one driver (headless_driver.cpp, x11_driver.cpp, and the
 // browser's web/tests/dom_driver.cpp), which sends real input of its
-// window system: XTest on X, DOM events on the page, and the headless
-// backend's own injection.
+// window system: XTest on X, Chromium's input events through the DevTools
+// protocol on the page, and the headless backend's own injection.
 #pragma once
 
 #include <windows.h>
@@ -28,8 +28,29 @@ bool wait_until_shown(HWND hwnd, const char *caption);
 // same window, as the window systems report it to the window pressed.
 void button(HWND hwnd, unsigned int button, bool pressed, int x, int y);
 
-// Presses or releases the key of a letter ('A' to 'Z'), unshifted.
-void letter_key(HWND hwnd, char letter, bool released);
+// Presses or releases a key of the PC keyboard, named by its place as the
+// DOM names it: "KeyA" to "KeyZ", "Digit0" to "Digit9", "F1" to "F12",
+// "Escape", "Enter", "Space", "ArrowLeft", "ShiftLeft", "ControlLeft",
+// "AltLeft".
+void key(HWND hwnd, const char *code, bool released);
+
+// Presses a key and holds it until the keyboard's auto-repeat has pressed
+// it again at least once, or releases it.
+void hold_key(HWND hwnd, const char *code, bool released);
+
+// Presses and releases a key count times in a row, as fast as the window
+// system takes them, while the program looks at none of it.
+void tap_keys(HWND hwnd, const char *code, int count);
+
+// Turns the wheel a notch away from the user with the pointer at a
+// client-area position.
+void wheel_notch(HWND hwnd, int x, int y);
+
+// Takes the keyboard from the program's windows (another window, another
+// tab), then gives it back to hwnd; returns once hwnd has it again. Keys
+// held meanwhile stay down, or are let go of out of the window's sight
+// where the window system repeats no press of a key down (X).
+bool lose_and_regain_focus(HWND hwnd);
 
 // The window's close box.
 void close_box(HWND hwnd);

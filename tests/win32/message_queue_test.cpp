@@ -4,6 +4,7 @@
 #include "message_log.h"
 #include "message_queue.h"
 #include "pixel_format_match.h"
+#include "resources.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,20 @@ TEST(Resources, SystemIconCursorAndStockBrushAreValidHandles)
     EXPECT_NE(GetStockObject(BLACK_BRUSH), nullptr);
     EXPECT_NE(GetStockObject(BLACK_BRUSH), GetStockObject(WHITE_BRUSH));
     EXPECT_EQ(GetStockObject(9), nullptr); // no stock object has that number
+}
+
+// A class's cursor handle names the system cursor the window system shows
+// over the window; a handle of another kind with the same number names none.
+TEST(Resources, ACursorHandleNamesItsSystemCursor)
+{
+    for (WORD id : {32512, 32513, 32514, 32515, 32516, 32646, 32648, 32649, 32650}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(system_cursor_of(LoadCursorA(nullptr, MAKEINTRESOURCE(id))), id);
+    }
+    const HICON icon = LoadIconA(nullptr, MAKEINTRESOURCE(32512));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(system_cursor_of(reinterpret_cast<HCURSOR>(icon)), 0);
+    EXPECT_EQ(system_cursor_of(nullptr), 0);
 }
 
 // The text FormatMessageA gives for code, or "" when it gives none.

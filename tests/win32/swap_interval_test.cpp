@@ -207,20 +207,21 @@ TEST_F(SwapInterval, CallsThatFailChangeNothing)
     EXPECT_EQ(wglGetSwapIntervalEXT(), 3);
 }
 
-// At interval 60 a frame is due a second after the last: a click arriving
-// meanwhile ends the wait, whether it is still on the connection or Xlib
-// has read it already, and the next pass of the loop finds it.
+// At interval 60 a frame is due a second after the last: a click that Xlib
+// has already read off the connection (where a wait on the connection
+// would not see it) ends the wait too, and the next pass of the loop finds
+// it. A click arriving on the connection is a case of the layer's tables
+// (layer_api_test.cpp).
 TEST_F(SwapInterval, InputEndsTheWaitForTheNextFrame)
 {
     if (vblank_mode_zero())
         GTEST_SKIP() << "vblank_mode=0 turns pacing off";
-    enum class Click { Nothing, OnTheConnection, ReadByXlib };
+    enum class Click { Nothing, ReadByXlib };
     struct Case {
         const char *what;
         Click click;
     } cases[] = {
         {"nothing arrives", Click::Nothing},
-        {"a click waits on the connection", Click::OnTheConnection},
         {"a click already read by Xlib", Click::ReadByXlib},
     };
     open_with_context();
@@ -231,11 +232,9 @@ TEST_F(SwapInterval, InputEndsTheWaitForTheNextFrame)
         log.clear();
         if (c.click != Click::Nothing) {
             test_support::click(x, x_window, 100, 100);
-            if (c.click == Click::ReadByXlib) {
-                Display *layer = x11_display_if_open()->display;
-                XSync(layer, False);
-                ASSERT_GT(XEventsQueued(layer, QueuedAlready), 0);
-            }
+            Display *layer = x11_display_if_open()->display;
+            XSync(layer, False);
+            ASSERT_GT(XEventsQueued(layer, QueuedAlready), 0);
         }
         const Clock::time_point start = Clock::now();
         glClear(GL_COLOR_BUFFER_BIT);

@@ -1,6 +1,7 @@
-// Windows under Xvfb: creation and destruction messages, the client area
-// and what the window manager is told, painting, and an OpenGL context
-// whose pixels are read back from the screen.
+// Windows under Xvfb: the X window of each Win32 window, creation refused
+// by the procedure, the client area and what the window manager is told,
+// painting, and an OpenGL context whose pixels are read back from the
+// screen.
 #include "window_fixture.h"
 
 #include "game_pixel_format.h"
@@ -9,7 +10,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 
 #include <GL/gl.h>
 
@@ -22,24 +22,23 @@
 namespace
 {
 
-TEST_F(LayerWindow, CreationSendsItsMessagesInOrder)
+// The X window follows the Win32 one: a hidden window's is never mapped,
+// and a destroyed window's goes with it. (The messages of a window's life
+// are in the layer's tables, layer_api_test.cpp.)
+TEST_F(LayerWindow, TheXWindowIsMappedOnlyWhenVisibleAndGoesWithTheWindow)
 {
-    ASSERT_NE(create(), nullptr);
-    expect_sequence({{WM_NCCREATE, sent},
-                     {WM_CREATE, sent},
-                     {WM_SHOWWINDOW, sent, TRUE, 0},
-                     {WM_SIZE, sent, SIZE_RESTORED, MAKELPARAM(494, 462)},
-                     {WM_MOVE, sent, 0, MAKELPARAM(3, 35)}},
-                    log.messages());
-    DestroyWindow(hwnd);
-    log.clear();
-
-    // A hidden window gets no show, size or move messages, and stays unmapped.
     ASSERT_NE(create(game_style & ~WS_VISIBLE), nullptr);
-    expect_sequence({{WM_NCCREATE, sent}, {WM_CREATE, sent}}, log.messages());
     Window w = test_support::find_window_by_name(x, caption);
     ASSERT_NE(w, 0u);
     EXPECT_FALSE(test_support::is_viewable(x, w));
+    ASSERT_TRUE(DestroyWindow(hwnd));
+    EXPECT_TRUE(test_support::wait_until(
+        [&] { return test_support::find_window_by_name(x, caption) == 0; }));
+
+    show();
+    ASSERT_TRUE(DestroyWindow(hwnd));
+    EXPECT_TRUE(test_support::wait_until(
+        [&] { return test_support::find_window_by_name(x, caption) == 0; }));
 }
 
 TEST_F(LayerWindow, CreationFailsWhenTheProcedureRefuses)
@@ -349,59 +348,6 @@ TEST_F(LayerWindow, ChoosePixelFormatPicksWhatWeighingEveryFormatWould)
         EXPECT_EQ(a.cAccumBits, b.cAccumBits);
         EXPECT_EQ(a.cAuxBuffers, b.cAuxBuffers);
     }
-}
-
-TEST_F(LayerWindow, DestroyWindowSendsDestroyMessagesAndLeavesTheHandleInvalid)
-{
-    show();
-    HDC hdc = GetDC(hwnd);
-    PostMessageA(hwnd, WM_USER, 0, 0); // dropped with the window
-    ASSERT_TRUE(DestroyWindow(hwnd));
-    expect_sequence({{WM_DESTROY, sent}, {WM_NCDESTROY, sent}}, log.messages());
-
-    log.clear();
-    log.pump();
-    EXPECT_TRUE(log.messages().empty());
-    EXPECT_FALSE(IsWindow(hwnd));
-    EXPECT_FALSE(DestroyWindow(hwnd));
-    EXPECT_EQ(GetDC(hwnd), nullptr);
-    EXPECT_FALSE(SwapBuffers(hdc));
-    EXPECT_FALSE(PostMessageA(hwnd, WM_USER, 0, 0));
-    EXPECT_EQ(SendMessageA(hwnd, WM_USER, 0, 0), 0);
-    EXPECT_TRUE(test_support::wait_until(
-        [&] { return test_support::find_window_by_name(x, caption) == 0; }));
-
-    // Its slot is reused by the next window under a different handle.
-    HWND old = hwnd;
-    ASSERT_NE(create(), nullptr);
-    EXPECT_NE(hwnd, old);
-    EXPECT_FALSE(IsWindow(old));
-}
-
-TEST_F(LayerWindow, InputForAWindowDestroyedMeanwhileIsDropped)
-{
-    show();
-    const HWND old = hwnd;
-    test_support::click(x, x_window, 50, 50);
-    test_support::tap_key(x, XK_r);
-    ASSERT_TRUE(DestroyWindow(hwnd));
-
-    // A click on a second window comes after the first window's events, so
-    // once it arrives, they have been read and dropped.
-    log.clear();
-    ASSERT_NE(create(), nullptr);
-    Window second = test_support::wait_for_window(x, caption);
-    ASSERT_NE(second, 0u);
-    test_support::click(x, second, 60, 60);
-    ASSERT_TRUE(test_support::wait_until([&] {
-        log.pump();
-        for (const Recorded &r : log.messages())
-            if (r.message == WM_LBUTTONDOWN)
-                return true;
-        return false;
-    }));
-    for (const Recorded &r : log.messages())
-        EXPECT_NE(r.hwnd, old) << message_name(r.message) << " reached the destroyed window";
 }
 
 } // namespace

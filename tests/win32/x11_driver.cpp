@@ -4,11 +4,14 @@
 
 #include "x_test_support.h"
 
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 #include <chrono>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,12 +27,42 @@ test_support::TestDisplay &display()
 // The X windows of the windows shown so far.
 std::map<HWND, Window> x_windows;
 std::vector<std::thread> later;
+// The keys pressed and not yet released.
+std::set<KeySym> held;
+
+// The keysym of a key of the PC keyboard named by its DOM code.
+KeySym keysym_of(const char *code)
+{
+    const std::string c = code;
+    if (c.size() == 4 && c.compare(0, 3, "Key") == 0)
+        return XK_a + static_cast<KeySym>(c[3] - 'A');
+    if (c.size() == 6 && c.compare(0, 5, "Digit") == 0)
+        return XK_0 + static_cast<KeySym>(c[5] - '0');
+    if (c.size() >= 2 && c[0] == 'F' && c[1] >= '1' && c[1] <= '9')
+        return XK_F1 + static_cast<KeySym>(std::stoi(c.substr(1)) - 1);
+    struct Named {
+        const char *code;
+        KeySym keysym;
+    } static const named[] = {
+        {"Escape", XK_Escape},  {"Enter", XK_Return},      {"Space", XK_space},
+        {"ArrowLeft", XK_Left}, {"ShiftLeft", XK_Shift_L}, {"ControlLeft", XK_Control_L},
+        {"AltLeft", XK_Alt_L},
+    };
+    for (const Named &n : named)
+        if (c == n.code)
+            return n.keysym;
+    return NoSymbol;
+}
 
 } // namespace
 
 const char *layer_driver::window_system() { return "X11"; }
 
-std::string layer_driver::prepare() { return display().ok() ? "" : display().error(); }
+std::string layer_driver::prepare()
+{
+    test_support::TestDisplay &x = display();
+    return x.ok() ? "" : x.error();
+}
 
 bool layer_driver::wait_until_shown(HWND hwnd, const char *caption)
 {
@@ -59,13 +92,61 @@ void layer_driver::button(HWND hwnd, unsigned int button, bool pressed, int x, i
         test_support::release_button(d, button);
 }
 
-void layer_driver::letter_key(HWND, char letter, bool released)
+void layer_driver::key(HWND, const char *code, bool released)
 {
-    const unsigned long keysym = XK_a + static_cast<unsigned long>(letter - 'A');
-    if (released)
+    const KeySym keysym = keysym_of(code);
+    if (released) {
         test_support::key_up(display(), keysym);
-    else
+        held.erase(keysym);
+    } else {
         test_support::key_down(display(), keysym);
+        held.insert(keysym);
+    }
+}
+
+// The server's own auto-repeat, started soon for the held key so that the
+// test need not wait, and put back to its default on the release so that
+// no other key repeats.
+void layer_driver::hold_key(HWND hwnd, const char *code, bool released)
+{
+    test_support::TestDisplay &x = display();
+    if (!released) {
+        XkbSetAutoRepeatRate(x, XkbUseCoreKbd, 50, 20);
+        XAutoRepeatOn(x);
+        key(hwnd, code, false);
+        // Two repeats' time and more.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return;
+    }
+    key(hwnd, code, true);
+    XkbSetAutoRepeatRate(x, XkbUseCoreKbd, 660, 40);
+    XSync(x, False);
+}
+
+void layer_driver::tap_keys(HWND, const char *code, int count)
+{
+    for (int i = 0; i < count; ++i)
+        test_support::tap_key(display(), keysym_of(code));
+}
+
+void layer_driver::wheel_notch(HWND hwnd, int x, int y)
+{
+    // X's buttons 4 and 5 are the wheel's notches away and towards.
+    test_support::click(display(), x_windows[hwnd], x, y, 4);
+}
+
+bool layer_driver::lose_and_regain_focus(HWND hwnd)
+{
+    test_support::TestDisplay &x = display();
+    XSetInputFocus(x, None, RevertToNone, CurrentTime);
+    XSync(x, False);
+    // The keys held are let go of elsewhere: the server repeats no press
+    // of a key it has down, so the next press must be a new one.
+    for (KeySym keysym : held)
+        test_support::key_up(x, keysym);
+    held.clear();
+    XSetInputFocus(x, x_windows[hwnd], RevertToPointerRoot, CurrentTime);
+    return test_support::wait_for_focus(x, x_windows[hwnd]);
 }
 
 void layer_driver::close_box(HWND hwnd)

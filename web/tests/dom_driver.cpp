@@ -1,43 +1,36 @@
-// The layer tables' driver in the browser: DOM events (pointer and key
-// events) dispatched at the page's elements under the given client pixels,
-// as a user's mouse and keyboard reach them. The tables keep one window open at a time; its
-// canvas is the page's one client area.
+// The layer tables' driver in the browser: real mouse and key events, which
+// the test's runner (gtest_page.cjs) sends Chromium through the DevTools
+// protocol when the page asks it to (window.layerDriverInput, a promise),
+// at the page pixels under the given client pixels. The tables keep one
+// window open at a time; its canvas is the page's one client area.
 #include "layer_driver.h"
 
 #include <emscripten.h>
 
 // clang-format off
-// Module.domDriverButton(button, pressed, x, y), for the calls below and
-// the page's timers alike.
+// Module.domDriverSend(action): the action with its client position turned
+// into the page's, handed to the runner; resolves once Chromium has taken
+// it. Module.domDriverPending counts the actions not yet taken.
 EM_JS(void, dom_driver_install, (void), {
-    Module.domDriverButtons = 0;
     Module.domDriverPending = 0;
-    Module.domDriverButton = function(button, pressed, x, y) {
-        var canvas = document.querySelector('canvas.win32-client');
-        var box = canvas.getBoundingClientRect();
-        var scale = box.width / canvas.width;
-        var clientX = box.left + (x + 0.5) * scale, clientY = box.top + (y + 0.5) * scale;
-        var target = document.elementFromPoint(clientX, clientY) || document.body;
-        var bit = [0, 1, 4, 2][button];
-        var held = pressed ? Module.domDriverButtons | bit : Module.domDriverButtons & ~bit;
-        Module.domDriverButtons = held;
-        target.dispatchEvent(new PointerEvent(pressed ? 'pointerdown' : 'pointerup', {
-            bubbles: true, cancelable: true, view: window, clientX: clientX, clientY: clientY,
-            button: button - 1, buttons: held, pointerId: 1, pointerType: 'mouse',
-            isPrimary: true}));
+    Module.domDriverSend = function(action) {
+        if (action.x !== undefined) {
+            var canvas = document.querySelector('canvas.win32-client');
+            var box = canvas.getBoundingClientRect();
+            var scale = box.width / canvas.width;
+            action.x = box.left + (action.x + 0.5) * scale;
+            action.y = box.top + (action.y + 0.5) * scale;
+        }
+        return window.layerDriverInput(action);
     };
 });
 
-EM_JS(void, dom_driver_button, (int button, int pressed, int x, int y), {
-    Module.domDriverButton(button, pressed, x, y);
-});
-
-EM_JS(void, dom_driver_letter_key, (int letter, int released), {
-    var upper = String.fromCharCode(letter);
-    var e = new KeyboardEvent(released ? 'keyup' : 'keydown', {
-        bubbles: true, cancelable: true, key: upper.toLowerCase(), code: 'Key' + upper});
-    Object.defineProperty(e, 'keyCode', {get: function() { return letter; }});
-    window.dispatchEvent(e);
+// Starts an action; dom_driver_pending() counts it until it is taken.
+EM_JS(void, dom_driver_start, (const char *json), {
+    Module.domDriverPending++;
+    Module.domDriverSend(JSON.parse(UTF8ToString(json))).finally(function() {
+        Module.domDriverPending--;
+    });
 });
 
 EM_JS(void, dom_driver_close_box, (void), {
@@ -47,9 +40,9 @@ EM_JS(void, dom_driver_close_box, (void), {
 EM_JS(void, dom_driver_click_later, (int x, int y, int delay_ms), {
     Module.domDriverPending++;
     setTimeout(function() {
-        Module.domDriverPending--;
-        Module.domDriverButton(1, 1, x, y);
-        Module.domDriverButton(1, 0, x, y);
+        Module.domDriverSend({type: 'click', x: x, y: y}).finally(function() {
+            Module.domDriverPending--;
+        });
     }, delay_ms);
 });
 
@@ -61,6 +54,26 @@ EM_JS(int, dom_driver_has_window, (void), {
     return document.querySelector('canvas.win32-client') ? 1 : 0;
 });
 // clang-format on
+
+namespace
+{
+
+// Sends an action and returns once it (and any sent before) is taken. The program sleeps
+// meanwhile (emscripten_sleep, as everywhere else here), which gives the
+// browser its turn.
+void send(const std::string &json)
+{
+    dom_driver_start(json.c_str());
+    while (dom_driver_pending() > 0)
+        emscripten_sleep(1);
+}
+
+std::string position(int x, int y)
+{
+    return "\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y);
+}
+
+} // namespace
 
 const char *layer_driver::window_system() { return "the browser"; }
 
@@ -74,12 +87,40 @@ bool layer_driver::wait_until_shown(HWND, const char *) { return dom_driver_has_
 
 void layer_driver::button(HWND, unsigned int button, bool pressed, int x, int y)
 {
-    dom_driver_button(static_cast<int>(button), pressed ? 1 : 0, x, y);
+    send("{\"type\":\"button\",\"button\":" + std::to_string(button) +
+         ",\"pressed\":" + (pressed ? "true," : "false,") + position(x, y) + "}");
 }
 
-void layer_driver::letter_key(HWND, char letter, bool released)
+// The codes are the driver's own names, plain letters and digits.
+void layer_driver::key(HWND, const char *code, bool released)
 {
-    dom_driver_letter_key(letter, released ? 1 : 0);
+    send(std::string("{\"type\":\"key\",\"code\":\"") + code +
+         "\",\"released\":" + (released ? "true" : "false") + "}");
+}
+
+// One repeat: Chromium sends a press of a key already down as its repeat.
+void layer_driver::hold_key(HWND hwnd, const char *code, bool released)
+{
+    key(hwnd, code, released);
+    if (!released)
+        key(hwnd, code, false);
+}
+
+void layer_driver::tap_keys(HWND, const char *code, int count)
+{
+    send(std::string("{\"type\":\"taps\",\"code\":\"") + code +
+         "\",\"count\":" + std::to_string(count) + "}");
+}
+
+void layer_driver::wheel_notch(HWND, int x, int y)
+{
+    send("{\"type\":\"wheel\"," + position(x, y) + "}");
+}
+
+bool layer_driver::lose_and_regain_focus(HWND)
+{
+    send("{\"type\":\"focus\"}");
+    return true;
 }
 
 void layer_driver::close_box(HWND) { dom_driver_close_box(); }

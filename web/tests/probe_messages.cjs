@@ -1,4 +1,4 @@
-// What the probe window (web_dom_input_probe) prints, as the input tests
+// What the probe window (web_dom_input_probe) prints, as the page's tests
 // expect it: its messages written the way it writes them, and the cases of
 // a test played one by one against the messages that follow each.
 'use strict';

@@ -72,6 +72,12 @@ bool any_waiting()
 
 DWORD event_time() { return tick_count_ms(); }
 
+// Shift and Control as the keys injected so far leave them, for the pointer
+// events (a window system reports the modifiers held with each event).
+struct Modifiers {
+    bool shift = false, control = false;
+} held;
+
 PointerReport pointer_at(const Win32Window &w, int x, int y, unsigned int buttons_after)
 {
     return PointerReport{x,
@@ -81,13 +87,14 @@ PointerReport pointer_at(const Win32Window &w, int x, int y, unsigned int button
                          (buttons_after & (1u << 1)) != 0,
                          (buttons_after & (1u << 2)) != 0,
                          (buttons_after & (1u << 3)) != 0,
-                         false,
-                         false};
+                         held.shift,
+                         held.control};
 }
 
 void translate_headless_event(const HeadlessEvent &e)
 {
     if (e.type == HeadlessEvent::focus_lost) {
+        held = Modifiers{};
         report_focus_lost();
         return;
     }
@@ -109,6 +116,10 @@ void translate_headless_event(const HeadlessEvent &e)
         break;
     case HeadlessEvent::key: {
         const headless::Key &k = e.key_event;
+        if (k.vk == VK_SHIFT)
+            held.shift = !k.released;
+        if (k.vk == VK_CONTROL)
+            held.control = !k.released;
         report_key(*w, KeyReport{k.vk, k.scan_code, k.extended, k.released, k.alt, k.control, false,
                                  k.character != 0 ? k.character : no_character, event_time(),
                                  w->client_origin});

@@ -84,33 +84,53 @@ constexpr KeysymToVk keysym_table[] = {
     {XK_less, VK_OEM_102},
 };
 
-// Keys whose scan code Win32 marks as extended (lParam bit 24).
-bool is_extended_key(KeySym keysym)
+// The PC scan code of a key that Win32 marks as extended (lParam bit 24),
+// or 0 for any other key. X numbers these keys apart from the PC's codes,
+// so their X key codes are no scan codes.
+unsigned int extended_scan_code(KeySym keysym)
 {
     switch (keysym) {
     case XK_Insert:
+        return 0x52;
     case XK_Delete:
+        return 0x53;
     case XK_Home:
+        return 0x47;
     case XK_End:
+        return 0x4F;
     case XK_Prior:
+        return 0x49;
     case XK_Next:
+        return 0x51;
     case XK_Left:
+        return 0x4B;
     case XK_Up:
+        return 0x48;
     case XK_Right:
+        return 0x4D;
     case XK_Down:
+        return 0x50;
     case XK_Control_R:
+        return 0x1D;
     case XK_Alt_R:
     case XK_ISO_Level3_Shift:
+        return 0x38;
     case XK_KP_Enter:
+        return 0x1C;
     case XK_KP_Divide:
+        return 0x35;
     case XK_Num_Lock:
+        return 0x45;
     case XK_Print:
+        return 0x37;
     case XK_Super_L:
+        return 0x5B;
     case XK_Super_R:
+        return 0x5C;
     case XK_Menu:
-        return true;
+        return 0x5D;
     default:
-        return false;
+        return 0;
     }
 }
 
@@ -185,11 +205,14 @@ void translate_key_event(X11Display &x, Win32Window &window, XKeyEvent &event)
     if (released && is_repeat_release(x, event))
         return;
     const KeySym keysym = XLookupKeysym(&event, 0);
-    // X key codes are scan codes + 8. The X state is the one before this
-    // event, so a modifier key's own press does not show in it yet.
+    // The other X key codes are scan codes + 8. The X state is the one
+    // before this event, so a modifier key's own press does not show in it
+    // yet.
+    const unsigned int extended = extended_scan_code(keysym);
     report_key(window,
-               KeyReport{vk_from_key_event(x, event), (event.keycode & 0xFF) - 8,
-                         is_extended_key(keysym), released, (event.state & x.alt_mask) != 0,
+               KeyReport{vk_from_key_event(x, event),
+                         extended != 0 ? extended : (event.keycode & 0xFF) - 8, extended != 0,
+                         released, (event.state & x.alt_mask) != 0,
                          (event.state & ControlMask) != 0, false,
                          released ? no_character : character_typed_by(event),
                          static_cast<DWORD>(event.time), POINT{event.x_root, event.y_root}});

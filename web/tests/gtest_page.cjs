@@ -1,0 +1,89 @@
+// Runs a GoogleTest program built for the browser in a real page, as a
+// launcher runs a program elsewhere: its arguments go to the program, its
+// output to this command's (a line at a time, as it prints them), and its
+// exit status is this command's. CTest lists and runs the cases through it.
+//
+//   node gtest_page.cjs PROGRAM.js [ARGUMENT...]
+//
+// PROGRAM.js's folder holds test_page.html and PROGRAM.wasm. The page may
+// ask for real input through window.layerDriverInput(action), which sends
+// Chromium mouse and key events through the DevTools protocol, one action
+// after another, and resolves once they are taken (the layer tables'
+// driver, dom_driver.cpp):
+//   {type: 'key', code, released}   a key of the keyboard by its DOM code;
+//                                   a press of a key down is its repeat
+//   {type: 'taps', code, count}     the key pressed and released count times
+//   {type: 'button', button, pressed, x, y}  button 1, 2 or 3 at page pixels
+//   {type: 'click', x, y}           button 1 pressed and released there
+//   {type: 'wheel', x, y}           the wheel a notch away from the user
+//   {type: 'focus'}                 another tab takes the keyboard, then
+//                                   this one has it back
+'use strict';
+const path = require('path');
+const {serve, launch, exitStatus} = require('./browser.cjs');
+const {usage, runCommand} = require('./command.cjs');
+
+// Chromium's names of buttons 1, 2 and 3.
+const BUTTONS = {1: 'left', 2: 'middle', 3: 'right'};
+
+// What does each action, on page (in another browser tab for the focus).
+function actions(browser, page) {
+  const mouse = page.mouse, keyboard = page.keyboard;
+  return {
+    key: (a) => (a.released ? keyboard.up(a.code) : keyboard.down(a.code)),
+    taps: async (a) => {
+      for (let i = 0; i < a.count; ++i) await keyboard.press(a.code);
+    },
+    button: async (a) => {
+      await mouse.move(a.x, a.y);
+      await (a.pressed ? mouse.down : mouse.up).call(mouse, {button: BUTTONS[a.button]});
+    },
+    click: (a) => mouse.click(a.x, a.y),
+    wheel: async (a) => {
+      await mouse.move(a.x, a.y);
+      await mouse.wheel({deltaY: -100});
+    },
+    focus: async () => {
+      const other = await browser.newPage();
+      await other.bringToFront();
+      await page.waitForFunction(() => !document.hasFocus(), {timeout: 10000});
+      await other.close();
+      await page.bringToFront();
+      await page.waitForFunction(() => document.hasFocus(), {timeout: 10000});
+    },
+  };
+}
+
+async function main() {
+  const [program, ...args] = process.argv.slice(2);
+  if (!program || !program.endsWith('.js'))
+    return usage('node gtest_page.cjs PROGRAM.js [ARGUMENT...]');
+  const server = await serve(path.dirname(program));
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({width: 800, height: 700, deviceScaleFactor: 1});
+    page.on('console', (message) => {
+      const out = message.type() === 'log' ? process.stdout : process.stderr;
+      out.write(message.text() + '\n');
+    });
+    page.on('pageerror', (error) => process.stderr.write('page error: ' + error + '\n'));
+    const does = actions(browser, page);
+    let last = Promise.resolve();
+    await page.exposeFunction('layerDriverInput', (action) => {
+      last = last.then(() => does[action.type](action));
+      return last;
+    });
+    const query = new URLSearchParams({program: path.basename(program, '.js')});
+    for (const a of args) query.append('arg', a);
+    await page.goto(server.url + 'test_page.html?' + query);
+    const status = await exitStatus(page, 600000);
+    if (status !== '0') process.stderr.write(program + ' ended with status ' + status + '\n');
+    return /^\d+$/.test(status) ? Number(status) : 1;
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+runCommand(main);
