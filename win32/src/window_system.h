@@ -113,12 +113,17 @@ void destroy_system_context(SystemContext *context);
 // presentation itself waits here that many of its frames.
 void present_system_window(Win32Window &w, int interval);
 
-// How the display paces a window's presentations at an interval: the
-// refresh period (0 when present_system_window already waits for the
-// display, so the layer never waits on its own), and whether the driver was
-// just set to wait for the display itself.
-struct DisplayTiming {
-    Nanoseconds refresh_period;
-    bool driver_waits;
-};
-DisplayTiming system_display_timing(Win32Window &w, int interval);
+// The swap interval the driver's settings give swaps when the program asked
+// for `requested` (wglSwapIntervalEXT; -1 when it asked for nothing):
+// `requested` itself where they say nothing, -1 then meaning the usual 1.
+int system_swap_interval(int requested);
+
+// The display's refresh period for the window, asked when the interval is
+// above 0; 0 when present_system_window already waits for the display, so
+// that the layer never waits on its own.
+Nanoseconds system_refresh_period(Win32Window &w);
+
+// Sets the driver's own swap control to make the window's presentations
+// wait for `interval` of the display's frames: true when the driver took it
+// and so waits for the display itself, false when it has no such control.
+bool set_system_swap_interval(Win32Window &w, int interval);
