@@ -30,7 +30,7 @@ SystemContext *create_system_context(Win32Window &w)
 
 bool make_system_context_current(SystemContext *, Win32Window *) { return true; }
 
-void destroy_system_context(SystemContext *c) { delete c; }
+void destroy_system_context(SystemContext *c, SystemContext *, Win32Window *) { delete c; }
 
 void present_system_window(Win32Window &, int) {}
 

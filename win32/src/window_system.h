@@ -16,6 +16,7 @@
 #pragma once
 
 #include "frame_pacer.h"
+#include "non_client_metrics.h"
 #include "pixel_format_match.h"
 #include "window_table.h"
 
@@ -31,13 +32,20 @@ struct SystemContext;
 bool system_windows_available();
 
 // Where and how large a new window goes, with its caption, as
-// CreateWindowExA was given them; the client area's size and origin are
-// already in the Win32Window.
+// CreateWindowExA was given them, and what a window system that draws the
+// frame itself needs for it; the client area's size and origin are already
+// in the Win32Window.
 struct SystemWindowRequest {
     const char *caption;
     int x, y;          // the outer position
     int width, height; // the outer size
     bool position_given;
+    NonClientMargins margins; // the frame around the client area
+    bool captioned;           // the top margin is a caption bar with a close box
+    // The class brush's colour (0x00RRGGBB), which erasing the background
+    // fills the client area with; has_background is false without a brush.
+    bool has_background;
+    unsigned int background;
 };
 
 // Makes the window system's window for a new window: nullptr, or what went
@@ -103,8 +111,11 @@ SystemContext *create_system_context(Win32Window &w);
 bool make_system_context_current(SystemContext *context, Win32Window *w);
 
 // Frees a context that is not current on the calling thread; what is
-// current stays so.
-void destroy_system_context(SystemContext *context);
+// current stays so. current is that context, drawing into current_window
+// (both nullptr when none is), for a window system that must make it
+// current again after freeing another.
+void destroy_system_context(SystemContext *context, SystemContext *current,
+                            Win32Window *current_window);
 
 // ---- Present, and how long the display makes it wait ------------------------
 
