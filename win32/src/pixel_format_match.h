@@ -1,6 +1,6 @@
-// Choosing the pixel format closest to a request, as ChoosePixelFormat
-// does: a pure function over the formats' descriptions, apart from any
-// window system.
+// Pixel formats as the layer weighs them: their descriptions, and the
+// choice of the one closest to a request, as ChoosePixelFormat makes it (a
+// pure function over the descriptions, apart from any window system).
 #pragma once
 
 #include <windows.h>

@@ -4,7 +4,8 @@
 // message queue and the frame pacing) calls nothing else of it, and the
 // backends (x11_* and glx_* over Xlib and GLX, dom_* and webgl_* in the
 // browser, headless_* with no window system at all) call back only into
-// the input sink (input_sink.h) and the window table.
+// the input sink (input_sink.h), the window table and the helpers the hooks
+// name (set_last_error_reason, rgb8_pixel_format).
 //
 // The hooks are plain functions that each backend defines, bound when the
 // layer is linked, rather than a table of function pointers: in the browser
