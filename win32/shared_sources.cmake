@@ -3,7 +3,8 @@
 # pixel-format tables, the message queue, the input sink and the frame
 # pacing. It knows no window system: each backend's files define the hooks
 # of src/window_system.h,
-#   x11/       over Xlib and GLX (x11_*, glx_*), with posix/ for the clock;
+#   x11/       over Xlib and GLX (x11_*, glx_*), with posix/ for the clock,
+#              the waiting and the process's start-up (win32_main);
 #   headless/  no window system at all (headless_*), with posix/ too;
 #   web/win32  the browser's DOM and WebGL (dom_*, webgl_*).
 set(win32_shared_sources

@@ -1,10 +1,12 @@
 // The frame schedule behind SwapBuffers' pacing, fed with made-up swap
 // times: waits on the pacer's own clock, missed slots skipped rather than
 // caught up with, the driver's own waiting recognised from the frames, and
-// input cutting a wait short once per slot. No display.
+// input cutting a wait short once per slot; and Mesa's vblank_mode as the X
+// backend reads it. No display.
 #include <gtest/gtest.h>
 
 #include "frame_pacer.h"
+#include "glx_vblank_mode.h"
 
 namespace
 {

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The Win32 layer's shape: every call of include/windows.h is defined once,
 # in the shared code (src/), whichever backend a build links; and the shared
-# code knows no window system: it includes no X11, GLX, Emscripten or WebGL
-# header and no backend's own, and has no conditional on a window system.
+# code knows no window system, driver or operating system: it includes no
+# X11, GLX, Emscripten or WebGL header and no backend's own, no system
+# header at all but the C++ library's and the layer's own <windows.h> (so
+# none of POSIX's), reads no environment variable, and has no conditional
+# on a window system or an operating system.
 #
 #   tests/win32/layer_layout_test.sh PROJECT_ROOT
 set -u
@@ -37,12 +40,20 @@ for call in "${calls[@]}"; do
     esac
 done
 
-window_system_headers='^#include [<"](X11/|GL/glx|emscripten|GLES|webgl|x11_|glx_|dom_|webgl_|headless)'
+window_system_headers='^#include [<"](X11/|GL/|EGL/|emscripten|GLES|webgl|x11_|glx_|dom_|webgl_|headless|posix_)'
 if grep -nE "$window_system_headers" "$shared"/*.h "$shared"/*.cpp; then
-    fail "the shared code includes a window system's header (above)"
+    fail "the shared code includes a window system's or a backend's header (above)"
 fi
-if grep -nE '^#\s*(if|ifdef|ifndef|elif).*(__EMSCRIPTEN__|X11|GLX|Xlib)' "$shared"/*.h "$shared"/*.cpp; then
-    fail "the shared code has a conditional on a window system (above)"
+# The C++ library's headers have no .h; <cstring> and the like stand for C's.
+if grep -nE '^#\s*include\s*<[^>]*\.h>' "$shared"/*.h "$shared"/*.cpp | grep -v '<windows\.h>'; then
+    fail "the shared code includes a system header, not the C++ library's (above)"
+fi
+if grep -nwE '(secure_getenv|getenv|environ|setenv|putenv)' "$shared"/*.h "$shared"/*.cpp; then
+    fail "the shared code reads the environment (above): that is a backend's to read"
+fi
+conditionals='(__EMSCRIPTEN__|X11|GLX|Xlib|__linux__|__unix__|_POSIX|__APPLE__|_WIN32|__MINGW)'
+if grep -nE "^#\s*(if|ifdef|ifndef|elif).*$conditionals" "$shared"/*.h "$shared"/*.cpp; then
+    fail "the shared code has a conditional on a window system or an operating system (above)"
 fi
 
 [ "$failures" -ne 0 ] || echo "${#calls[@]} calls, each defined once in the shared code"

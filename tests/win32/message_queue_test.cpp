@@ -270,7 +270,7 @@ PixelFormatInfo format(DWORD flags, int colour, int alpha, int depth, int stenci
     f.pfd.cAlphaBits = static_cast<BYTE>(alpha);
     f.pfd.cDepthBits = static_cast<BYTE>(depth);
     f.pfd.cStencilBits = static_cast<BYTE>(stencil);
-    f.screen_depth = alpha == 0;
+    f.off_display_depth = alpha != 0;
     return f;
 }
 

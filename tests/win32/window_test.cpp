@@ -308,10 +308,8 @@ TEST_F(LayerWindow, ChoosePixelFormatPicksWhatWeighingEveryFormatWould)
     const int count = DescribePixelFormat(hdc, 1, 0, nullptr);
     ASSERT_GT(count, 0);
     std::vector<PixelFormatInfo> all(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         ASSERT_EQ(DescribePixelFormat(hdc, i + 1, sizeof all[i].pfd, &all[i].pfd), count);
-        all[i].screen_depth = true;
-    }
 
     struct Request {
         const char *what;

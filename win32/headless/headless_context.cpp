@@ -30,11 +30,16 @@ SystemContext *create_system_context(Win32Window &w)
 
 bool make_system_context_current(SystemContext *, Win32Window *) { return true; }
 
-void destroy_system_context(SystemContext *c) { delete c; }
+void destroy_system_context(SystemContext *c, SystemContext *, Win32Window *) { delete c; }
 
 void present_system_window(Win32Window &, int) {}
 
-DisplayTiming system_display_timing(Win32Window &, int)
+// No driver, and no settings of one.
+int system_swap_interval(int requested) { return requested; }
+
+Nanoseconds system_refresh_period(Win32Window &)
 {
-    return DisplayTiming{static_cast<Nanoseconds>(1e9 / refresh_rate.load()), false};
+    return static_cast<Nanoseconds>(1e9 / refresh_rate.load());
 }
+
+bool set_system_swap_interval(Win32Window &, int) { return false; }

@@ -4,6 +4,7 @@
 // translate_headless_event, one switch into the input sink; events for
 // windows the layer no longer knows are dropped.
 #include "headless.h"
+#include "headless_window.h"
 #include "input_sink.h"
 #include "message_queue.h"
 #include "posix_wait.h"
@@ -76,53 +77,82 @@ DWORD event_time() { return tick_count_ms(); }
 // events (a window system reports the modifiers held with each event).
 struct Modifiers {
     bool shift = false, control = false;
-} held;
+} held_modifiers;
 
-PointerReport pointer_at(const Win32Window &w, int x, int y, unsigned int buttons_after)
+// Injected buttons are numbered 1 (left), 2 (middle) and 3 (right).
+bool button_of(unsigned int number, MouseButton *button)
 {
-    return PointerReport{x,
-                         y,
-                         POINT{w.client_origin.x + x, w.client_origin.y + y},
-                         event_time(),
-                         (buttons_after & (1u << 1)) != 0,
-                         (buttons_after & (1u << 2)) != 0,
-                         (buttons_after & (1u << 3)) != 0,
-                         held.shift,
-                         held.control};
+    switch (number) {
+    case 1:
+        *button = MouseButton::left;
+        return true;
+    case 2:
+        *button = MouseButton::middle;
+        return true;
+    case 3:
+        *button = MouseButton::right;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A pointer event at a client-area position, with the buttons held after it.
+PointerReport pointer_at(const Win32Window &w, int x, int y)
+{
+    const unsigned int held = w.system->held_buttons;
+    return PointerReport{.x = x,
+                         .y = y,
+                         .screen = POINT{w.client_origin.x + x, w.client_origin.y + y},
+                         .time = event_time(),
+                         .left = (held & button_bit(MouseButton::left)) != 0,
+                         .middle = (held & button_bit(MouseButton::middle)) != 0,
+                         .right = (held & button_bit(MouseButton::right)) != 0,
+                         .shift = held_modifiers.shift,
+                         .control = held_modifiers.control};
 }
 
 void translate_headless_event(const HeadlessEvent &e)
 {
     if (e.type == HeadlessEvent::focus_lost) {
-        held = Modifiers{};
+        held_modifiers = Modifiers{};
         report_focus_lost();
         return;
     }
     Win32Window *w = window_from_handle(e.hwnd);
-    if (w == nullptr || w->destroying)
+    if (w == nullptr || w->destroying || w->system == nullptr)
         return;
     switch (e.type) {
     case HeadlessEvent::button_event: {
-        const unsigned int bit = e.button <= 3 ? 1u << e.button : 0;
-        const unsigned int after = e.pressed ? w->buttons_down | bit : w->buttons_down & ~bit;
-        report_button(*w, e.button, e.pressed, pointer_at(*w, e.x, e.y, after));
+        MouseButton button;
+        if (!button_of(e.button, &button))
+            break;
+        unsigned int &held = w->system->held_buttons;
+        held = e.pressed ? held | button_bit(button) : held & ~button_bit(button);
+        report_button(*w, button, e.pressed, pointer_at(*w, e.x, e.y));
         break;
     }
     case HeadlessEvent::motion:
-        report_motion(*w, pointer_at(*w, e.x, e.y, w->buttons_down));
+        report_motion(*w, pointer_at(*w, e.x, e.y));
         break;
     case HeadlessEvent::wheel:
-        report_wheel(*w, e.delta, pointer_at(*w, e.x, e.y, w->buttons_down));
+        report_wheel(*w, e.delta, pointer_at(*w, e.x, e.y));
         break;
     case HeadlessEvent::key: {
         const headless::Key &k = e.key_event;
         if (k.vk == VK_SHIFT)
-            held.shift = !k.released;
+            held_modifiers.shift = !k.released;
         if (k.vk == VK_CONTROL)
-            held.control = !k.released;
-        report_key(*w, KeyReport{k.vk, k.scan_code, k.extended, k.released, k.alt, k.control, false,
-                                 k.character != 0 ? k.character : no_character, event_time(),
-                                 w->client_origin});
+            held_modifiers.control = !k.released;
+        report_key(*w, KeyReport{.vk = k.vk,
+                                 .scan_code = k.scan_code,
+                                 .extended = k.extended,
+                                 .released = k.released,
+                                 .alt = k.alt,
+                                 .control = k.control,
+                                 .character = k.character != 0 ? k.character : no_character,
+                                 .time = event_time(),
+                                 .screen = w->client_origin});
         break;
     }
     case HeadlessEvent::close:

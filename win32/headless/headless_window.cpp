@@ -2,6 +2,7 @@
 // the layer, only what tests ask about.
 #include "headless_window.h"
 #include "headless.h"
+#include "input_sink.h"
 #include "window_system.h"
 
 #include <cstring>
@@ -22,9 +23,9 @@ const char *create_system_window(Win32Window &w, const SystemWindowRequest &requ
 void show_system_window(Win32Window &w, bool visible)
 {
     w.system->visible = visible;
-    // Shown: it needs painting, as an exposed X window does.
+    // Shown: the whole client area is exposed.
     if (visible)
-        invalidate_window(&w, true);
+        report_exposed(w);
 }
 
 void hide_system_window(Win32Window &w)
@@ -62,30 +63,10 @@ bool headless::shown(HWND hwnd, Shown *out)
 namespace
 {
 
-PixelFormatInfo headless_format(bool double_buffered, int depth, int stencil)
-{
-    PixelFormatInfo info{};
-    PIXELFORMATDESCRIPTOR &pfd = info.pfd;
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_SWAP_EXCHANGE;
-    if (double_buffered)
-        pfd.dwFlags |= PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 24;
-    pfd.cRedBits = pfd.cGreenBits = pfd.cBlueBits = 8;
-    pfd.cRedShift = 16, pfd.cGreenShift = 8, pfd.cBlueShift = 0;
-    pfd.cDepthBits = static_cast<BYTE>(depth);
-    pfd.cStencilBits = static_cast<BYTE>(stencil);
-    pfd.iLayerType = PFD_MAIN_PLANE;
-    info.screen_depth = true;
-    return info;
-}
-
 const PixelFormatInfo formats[] = {
-    headless_format(true, 24, 8),
-    headless_format(false, 24, 8),
-    headless_format(true, 0, 0),
+    rgb8_pixel_format(true, 24, 8),
+    rgb8_pixel_format(false, 24, 8),
+    rgb8_pixel_format(true, 0, 0),
 };
 constexpr int format_count = sizeof formats / sizeof formats[0];
 

@@ -1,7 +1,8 @@
 // The schedule of one window's frames under a swap interval: when a swap
 // has returned, how long SwapBuffers waits before the program draws the
-// next frame. Pure bookkeeping over CLOCK_MONOTONIC times; SwapBuffers does
-// the waiting (on the X connection, so that input cuts it short).
+// next frame. Pure bookkeeping over the window system's monotonic clock;
+// SwapBuffers does the waiting (watching the window system's events, so
+// that input cuts it short).
 //
 // The driver's own swap control may already make swaps wait for the
 // display. Whether it does is judged from the frames themselves, a few
@@ -16,17 +17,6 @@
 #include <cstdint>
 
 using Nanoseconds = std::int64_t;
-
-// Mesa's vblank_mode environment variable, as its drivers read it: 0 never
-// waits, 1 starts at interval 0, 2 (the default) starts at 1, 3 always
-// waits at least one refresh.
-enum class VblankMode { NeverWait = 0, StartOff = 1, StartOn = 2, AlwaysWait = 3 };
-
-VblankMode vblank_mode_from(const char *value);
-
-// The interval swaps follow: what the program asked for (-1 when it asked
-// for nothing), as the mode allows it.
-int effective_swap_interval(int requested, VblankMode mode);
 
 // After a swap: wait until `until` (no wait when it is not in the future);
 // input_ends_it says whether an arriving event may cut the wait short.

@@ -28,7 +28,7 @@ LPARAM client_position(const PointerReport &p) { return MAKELPARAM(p.x, p.y); }
 
 } // namespace
 
-void report_button(Win32Window &w, unsigned int button, bool pressed, const PointerReport &p)
+void report_button(Win32Window &w, MouseButton button, bool pressed, const PointerReport &p)
 {
     const UINT message = button_message(w, button, pressed, p.time, p.x, p.y);
     if (message == 0)

@@ -5,7 +5,12 @@
 #pragma once
 
 #include "message_queue.h"
+#include "mouse_button.h"
 #include "window_table.h"
+
+// The reports are filled with designated initialisers (.x = ..., .left =
+// ...), so that no field can take another's value by its place; what a
+// window system cannot tell may be left out, and reads as false (or none).
 
 // A pointer event at a client-area position.
 struct PointerReport {
@@ -13,13 +18,12 @@ struct PointerReport {
     POINT screen; // the same point on the screen
     DWORD time;   // milliseconds, on the window system's clock
     // The buttons held after the event, and the modifiers.
-    bool left, middle, right;
-    bool shift, control;
+    bool left = false, middle = false, right = false;
+    bool shift = false, control = false;
 };
 
-// A press or release of button 1 (left), 2 (middle) or 3 (right); other
-// buttons are ignored.
-void report_button(Win32Window &w, unsigned int button, bool pressed, const PointerReport &p);
+// A press or release of a button.
+void report_button(Win32Window &w, MouseButton button, bool pressed, const PointerReport &p);
 // The pointer moved inside or, while a button is held, outside the client area.
 void report_motion(Win32Window &w, const PointerReport &p);
 // The wheel turned by delta (WHEEL_DELTA a notch, positive away from the user).
@@ -27,16 +31,16 @@ void report_wheel(Win32Window &w, int delta, const PointerReport &p);
 
 // A key went down or up.
 struct KeyReport {
-    unsigned int vk;        // its virtual-key code; 0 for a key Win32 has none for
-    unsigned int scan_code; // 0 when unknown
-    bool extended;          // an extended key (lParam bit 24)
-    bool released;
+    unsigned int vk;            // its virtual-key code; 0 for a key Win32 has none for
+    unsigned int scan_code = 0; // 0 when unknown
+    bool extended = false;      // an extended key (lParam bit 24)
+    bool released = false;
     // Alt and Control as the window system reports them with the event.
-    bool alt, control;
+    bool alt = false, control = false;
     // The window system's word that the key was already down, for a key
     // without a scan code (which is otherwise what tells).
-    bool repeat;
-    unsigned int character; // what the press types, or no_character; looked up as it arrived
+    bool repeat = false;
+    unsigned int character = no_character; // what the press types; looked up as it arrived
     DWORD time;
     POINT screen;
 };

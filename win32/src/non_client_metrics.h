@@ -1,7 +1,8 @@
-// The window frame and caption the layer emulates around a client area. The
-// X window is the client area; the window manager draws its own decoration,
-// but sizes and positions follow these fixed Win32-style metrics, so a
-// 500 x 500 captioned window has a 494 x 462 client area.
+// The window frame and caption the layer emulates around a client area. A
+// backend's window is the client area; the frame around it, whoever draws
+// it (a window manager, the page), is sized and placed by these fixed
+// Win32-style metrics, so a 500 x 500 captioned window has a 494 x 462
+// client area.
 #pragma once
 
 #include <windows.h>
@@ -18,9 +19,13 @@ struct NonClientMargins {
     int bottom;
 };
 
+// Whether a window of this style has a caption bar, with its caption and
+// close box, in its top margin.
+constexpr bool has_caption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+
 constexpr NonClientMargins non_client_margins(DWORD style)
 {
-    const bool captioned = (style & WS_CAPTION) == WS_CAPTION;
+    const bool captioned = has_caption(style);
     const bool framed = (style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) != 0;
     if (captioned)
         return {frame_width, caption_height, frame_width, frame_width};

@@ -16,7 +16,7 @@ long size_cost(int wanted, int have)
 
 // Lower is better. The weights rank, in order: capabilities asked for,
 // buffering and pixel type, colour, alpha, depth, the other buffers, and
-// last the formats a driver marks slow or of another depth than the screen.
+// last the window system's drawbacks of a format.
 long cost(const PIXELFORMATDESCRIPTOR &want, const PixelFormatInfo &format)
 {
     const PIXELFORMATDESCRIPTOR &have = format.pfd;
@@ -48,8 +48,8 @@ long cost(const PIXELFORMATDESCRIPTOR &want, const PixelFormatInfo &format)
     c += size_cost(want.cAccumBits, have.cAccumBits);
     c += size_cost(want.cAuxBuffers, have.cAuxBuffers);
     c *= 4;
-    c += format.slow ? 2 : 0;
-    c += format.screen_depth ? 0 : 1;
+    c += format.degraded ? 2 : 0;
+    c += format.off_display_depth ? 1 : 0;
     return c;
 }
 
@@ -70,4 +70,23 @@ int choose_pixel_format(const PIXELFORMATDESCRIPTOR &request, const PixelFormatI
         }
     }
     return best;
+}
+
+PixelFormatInfo rgb8_pixel_format(bool double_buffered, int depth_bits, int stencil_bits)
+{
+    PixelFormatInfo info{};
+    PIXELFORMATDESCRIPTOR &pfd = info.pfd;
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_SWAP_EXCHANGE;
+    if (double_buffered)
+        pfd.dwFlags |= PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 24;
+    pfd.cRedBits = pfd.cGreenBits = pfd.cBlueBits = 8;
+    pfd.cRedShift = 16, pfd.cGreenShift = 8, pfd.cBlueShift = 0;
+    pfd.cDepthBits = static_cast<BYTE>(depth_bits);
+    pfd.cStencilBits = static_cast<BYTE>(stencil_bits);
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    return info;
 }

@@ -1,7 +1,7 @@
 // LoadIconA and LoadCursorA for the system's predefined resources. The
 // program has no resources of its own, so an instance handle finds nothing.
-// The handles only say which resource it is; the window system shows it
-// (x11_cursors.cpp), or its own arrow (the page).
+// The handles only say which resource it is; the window system shows it,
+// or a cursor of its own.
 #include "resources.h"
 
 #include "handles.h"

@@ -7,17 +7,16 @@
 #include "swap_interval.h"
 #include "window_system.h"
 
-#include <cmath>
-
 namespace
 {
 
-// Starts the window's pacer for the interval now in effect.
+// Starts the window's pacer for the interval now in effect, which the
+// driver's own swap control is told too.
 void start_pacing(Win32Window &w, int interval)
 {
-    const DisplayTiming timing = system_display_timing(w, interval);
-    const Nanoseconds period = interval > 0 ? timing.refresh_period * interval : 0;
-    w.pacer.start(interval, period, timing.driver_waits && interval > 0);
+    const Nanoseconds period = interval > 0 ? system_refresh_period(w) * interval : 0;
+    const bool driver_waits = set_system_swap_interval(w, interval);
+    w.pacer.start(interval, period, driver_waits && interval > 0);
 }
 
 } // namespace

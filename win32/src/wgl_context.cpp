@@ -95,7 +95,10 @@ BOOL WINAPI wglDeleteContext(HGLRC hglrc)
     // A context current on this thread stops being current first.
     if (current_context == hglrc)
         unbind();
-    destroy_system_context(c->system);
+    const RenderingContext *current =
+        current_context != nullptr ? context_of(current_context) : nullptr;
+    destroy_system_context(c->system, current != nullptr ? current->system : nullptr,
+                           current != nullptr ? window_from_device_context(current_dc) : nullptr);
     contexts.release(c);
     return TRUE;
 }

@@ -2,12 +2,16 @@
 // through which programs find them. The interval belongs to the window the
 // current context draws to; SwapBuffers puts it into effect.
 #include "swap_interval.h"
+#include "window_system.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace
 {
+
+// The interval a window starts with when neither the program nor the
+// driver's settings say otherwise.
+constexpr int default_swap_interval = 1;
 
 // As Windows drivers list them: the extension-string extensions too.
 constexpr const char *wgl_extensions =
@@ -29,17 +33,19 @@ template <typename Function> PROC as_proc(Function function)
     return reinterpret_cast<PROC>(reinterpret_cast<void (*)(void)>(function));
 }
 
-} // namespace
-
-VblankMode process_vblank_mode()
+// The interval swaps follow when the program asked for `requested` (-1:
+// for nothing).
+int interval_in_effect(int requested)
 {
-    static const VblankMode mode = vblank_mode_from(std::getenv("vblank_mode"));
-    return mode;
+    const int interval = system_swap_interval(requested);
+    return interval < 0 ? default_swap_interval : interval;
 }
+
+} // namespace
 
 int effective_swap_interval(const Win32Window &window)
 {
-    return effective_swap_interval(window.swap_interval, process_vblank_mode());
+    return interval_in_effect(window.swap_interval);
 }
 
 BOOL WINAPI wglSwapIntervalEXT(int interval)
@@ -63,7 +69,7 @@ int WINAPI wglGetSwapIntervalEXT(void)
         return 0;
     if (w->swap_interval >= 0)
         return w->swap_interval;
-    return effective_swap_interval(-1, process_vblank_mode()) > 0 ? 1 : 0;
+    return interval_in_effect(-1) > 0 ? 1 : 0;
 }
 
 const char *WINAPI wglGetExtensionsStringEXT(void) { return wgl_extensions; }

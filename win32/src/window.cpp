@@ -6,6 +6,7 @@
 #include "last_error.h"
 #include "message_queue.h"
 #include "non_client_metrics.h"
+#include "stock_objects.h"
 #include "wgl_context.h"
 #include "window_system.h"
 #include "window_table.h"
@@ -76,8 +77,19 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR caption, D
 
     if (caption == nullptr)
         caption = "";
-    if (const char *failure = create_system_window(
-            *w, SystemWindowRequest{caption, x, y, width, height, position_given})) {
+    unsigned int background = 0;
+    const bool has_background = brush_colour(window_class->wc.hbrBackground, &background);
+    if (const char *failure =
+            create_system_window(*w, SystemWindowRequest{.caption = caption,
+                                                         .x = x,
+                                                         .y = y,
+                                                         .width = width,
+                                                         .height = height,
+                                                         .position_given = position_given,
+                                                         .margins = margins,
+                                                         .captioned = has_caption(style),
+                                                         .has_background = has_background,
+                                                         .background = background})) {
         tear_down(w, false);
         set_last_error_reason(ERROR_NOT_ENOUGH_MEMORY, "%s", failure);
         return nullptr;

@@ -1,7 +1,8 @@
 // Window classes: a fixed table, registered by name and found by name or atom.
 #include "window_class.h"
 
-#include <strings.h>
+#include <cctype>
+#include <cstring>
 
 namespace
 {
@@ -13,6 +14,19 @@ constexpr ATOM first_class_atom = 0xC000;
 WindowClass classes[max_classes];
 int class_count = 0;
 
+// Class names match whatever their case, as Win32 compares them.
+bool same_class_name(const char *a, const char *b)
+{
+    for (;; ++a, ++b) {
+        const int ca = std::tolower(static_cast<unsigned char>(*a));
+        const int cb = std::tolower(static_cast<unsigned char>(*b));
+        if (ca != cb)
+            return false;
+        if (ca == 0)
+            return true;
+    }
+}
+
 } // namespace
 
 const WindowClass *find_window_class(LPCSTR name)
@@ -21,7 +35,7 @@ const WindowClass *find_window_class(LPCSTR name)
         return nullptr;
     for (int i = 0; i < class_count; ++i) {
         const WindowClass &c = classes[i];
-        bool match = IS_INTRESOURCE(name) ? c.atom == LOWORD(name) : strcasecmp(c.name, name) == 0;
+        bool match = IS_INTRESOURCE(name) ? c.atom == LOWORD(name) : same_class_name(c.name, name);
         if (match)
             return &c;
     }
@@ -31,7 +45,7 @@ const WindowClass *find_window_class(LPCSTR name)
 ATOM WINAPI RegisterClassA(const WNDCLASSA *wc)
 {
     if (wc == nullptr || wc->lpszClassName == nullptr || IS_INTRESOURCE(wc->lpszClassName) ||
-        wc->lpfnWndProc == nullptr || strlen(wc->lpszClassName) >= sizeof classes[0].name) {
+        wc->lpfnWndProc == nullptr || std::strlen(wc->lpszClassName) >= sizeof classes[0].name) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -45,7 +59,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA *wc)
     }
     WindowClass &c = classes[class_count];
     c.atom = static_cast<ATOM>(first_class_atom + class_count);
-    strcpy(c.name, wc->lpszClassName);
+    std::strcpy(c.name, wc->lpszClassName);
     c.wc = *wc;
     c.wc.lpszClassName = c.name;
     c.wc.lpszMenuName = nullptr; // menus are not kept

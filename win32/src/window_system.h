@@ -4,7 +4,8 @@
 // message queue and the frame pacing) calls nothing else of it, and the
 // backends (x11_* and glx_* over Xlib and GLX, dom_* and webgl_* in the
 // browser, headless_* with no window system at all) call back only into
-// the input sink (input_sink.h) and the window table.
+// the input sink (input_sink.h), the window table and the helpers the hooks
+// name (set_last_error_reason, rgb8_pixel_format).
 //
 // The hooks are plain functions that each backend defines, bound when the
 // layer is linked, rather than a table of function pointers: in the browser
@@ -16,6 +17,7 @@
 #pragma once
 
 #include "frame_pacer.h"
+#include "non_client_metrics.h"
 #include "pixel_format_match.h"
 #include "window_table.h"
 
@@ -31,13 +33,20 @@ struct SystemContext;
 bool system_windows_available();
 
 // Where and how large a new window goes, with its caption, as
-// CreateWindowExA was given them; the client area's size and origin are
-// already in the Win32Window.
+// CreateWindowExA was given them, and what a window system that draws the
+// frame itself needs for it; the client area's size and origin are already
+// in the Win32Window.
 struct SystemWindowRequest {
     const char *caption;
     int x, y;          // the outer position
     int width, height; // the outer size
     bool position_given;
+    NonClientMargins margins; // the frame around the client area
+    bool captioned;           // the top margin is a caption bar with a close box
+    // The class brush's colour (0x00RRGGBB), which erasing the background
+    // fills the client area with; has_background is false without a brush.
+    bool has_background;
+    unsigned int background;
 };
 
 // Makes the window system's window for a new window: nullptr, or what went
@@ -103,8 +112,11 @@ SystemContext *create_system_context(Win32Window &w);
 bool make_system_context_current(SystemContext *context, Win32Window *w);
 
 // Frees a context that is not current on the calling thread; what is
-// current stays so.
-void destroy_system_context(SystemContext *context);
+// current stays so. current is that context, drawing into current_window
+// (both nullptr when none is), for a window system that must make it
+// current again after freeing another.
+void destroy_system_context(SystemContext *context, SystemContext *current,
+                            Win32Window *current_window);
 
 // ---- Present, and how long the display makes it wait ------------------------
 
@@ -113,12 +125,17 @@ void destroy_system_context(SystemContext *context);
 // presentation itself waits here that many of its frames.
 void present_system_window(Win32Window &w, int interval);
 
-// How the display paces a window's presentations at an interval: the
-// refresh period (0 when present_system_window already waits for the
-// display, so the layer never waits on its own), and whether the driver was
-// just set to wait for the display itself.
-struct DisplayTiming {
-    Nanoseconds refresh_period;
-    bool driver_waits;
-};
-DisplayTiming system_display_timing(Win32Window &w, int interval);
+// The swap interval the driver's settings give swaps when the program asked
+// for `requested` (wglSwapIntervalEXT; -1 when it asked for nothing):
+// `requested` itself where they say nothing, -1 then meaning the usual 1.
+int system_swap_interval(int requested);
+
+// The display's refresh period for the window, asked when the interval is
+// above 0; 0 when present_system_window already waits for the display, so
+// that the layer never waits on its own.
+Nanoseconds system_refresh_period(Win32Window &w);
+
+// Sets the driver's own swap control to make the window's presentations
+// wait for `interval` of the display's frames: true when the driver took it
+// and so waits for the display itself, false when it has no such control.
+bool set_system_swap_interval(Win32Window &w, int interval);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "frame_pacer.h"
+#include "mouse_button.h"
 #include "window_class.h"
 
 #include <windows.h>
@@ -27,13 +28,15 @@ struct Win32Window {
     bool invalid;          // needs WM_PAINT
     bool erase_background; // and WM_ERASEBKGND first
 
-    // The buttons (1 << button, 1 left, 2 middle, 3 right) whose press was
-    // delivered: only their releases are, as Win32 delivers no release of a
-    // press it did not.
+    // The buttons (button_bit) whose press was delivered: only their
+    // releases are, as Win32 delivers no release of a press it did not.
     unsigned int buttons_down;
 
-    // The last button press, for double clicks on CS_DBLCLKS classes.
-    unsigned int last_press_button;
+    // The last button press, for double clicks on CS_DBLCLKS classes;
+    // last_press_counts is false when there is none, or it was the second
+    // of a double click.
+    bool last_press_counts;
+    MouseButton last_press_button;
     unsigned long last_press_time; // milliseconds
     int last_press_x;
     int last_press_y;

@@ -63,7 +63,8 @@ bool make_system_context_current(SystemContext *c, Win32Window *w)
     return true;
 }
 
-void destroy_system_context(SystemContext *c)
+// GLX frees a context that is not current without touching the current one.
+void destroy_system_context(SystemContext *c, SystemContext *, Win32Window *)
 {
     X11Display *x = x11_display_if_open();
     if (x != nullptr)

@@ -79,8 +79,11 @@ PixelFormatInfo describe(X11Display &x, GLXFBConfig config)
     pfd.cStencilBits = byte_of(attribute(d, config, GLX_STENCIL_SIZE));
     pfd.cAuxBuffers = byte_of(attribute(d, config, GLX_AUX_BUFFERS));
     pfd.iLayerType = PFD_MAIN_PLANE;
-    info.slow = attribute(d, config, GLX_CONFIG_CAVEAT) != GLX_NONE;
+    // A caveat: the configuration is slow or non-conformant.
+    info.degraded = attribute(d, config, GLX_CONFIG_CAVEAT) != GLX_NONE;
 
+    // Of another depth than the screen's unless its visual is found to have it.
+    info.off_display_depth = true;
     const VisualID id = static_cast<VisualID>(attribute(d, config, GLX_VISUAL_ID));
     for (int i = 0; i < formats.visual_count; ++i) {
         const XVisualInfo &visual = formats.visuals[i];
@@ -89,7 +92,7 @@ PixelFormatInfo describe(X11Display &x, GLXFBConfig config)
         pfd.cRedShift = byte_of(lowest_bit(visual.red_mask));
         pfd.cGreenShift = byte_of(lowest_bit(visual.green_mask));
         pfd.cBlueShift = byte_of(lowest_bit(visual.blue_mask));
-        info.screen_depth = visual.depth == x.depth;
+        info.off_display_depth = visual.depth != x.depth;
         break;
     }
     return info;

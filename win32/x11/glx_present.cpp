@@ -23,24 +23,28 @@ void present_system_window(Win32Window &w, int)
         glXSwapBuffers(x->display, w.system->gl_window);
 }
 
-// Also tells the driver's swap control the interval when the window's
-// context is current (MESA and SGI act on the current drawable).
-DisplayTiming system_display_timing(Win32Window &w, int interval)
+Nanoseconds system_refresh_period(Win32Window &w)
 {
-    DisplayTiming timing{0, false};
     X11Display *x = x11_display_if_open();
     if (x == nullptr)
-        return timing;
+        return 0;
+    double rate = x11_refresh_rate(*x, w.system->gl_window);
+    if (rate <= 0)
+        rate = fallback_refresh_rate;
+    return static_cast<Nanoseconds>(1e9 / rate);
+}
+
+// MESA and SGI act on the current drawable: the interval is set through
+// them only while the window's context is current.
+bool set_system_swap_interval(Win32Window &w, int interval)
+{
+    X11Display *x = x11_display_if_open();
+    if (x == nullptr)
+        return false;
     const Window drawable = w.system->gl_window;
-    if (interval > 0) {
-        double rate = x11_refresh_rate(*x, drawable);
-        if (rate <= 0)
-            rate = fallback_refresh_rate;
-        timing.refresh_period = static_cast<Nanoseconds>(1e9 / rate);
-    }
     const GlxSwapControl control = glx_swap_control(*x);
     if (control == GlxSwapControl::Ext ||
         (control != GlxSwapControl::Absent && glXGetCurrentDrawable() == drawable))
-        timing.driver_waits = set_driver_swap_interval(*x, drawable, interval);
-    return timing;
+        return set_driver_swap_interval(*x, drawable, interval);
+    return false;
 }

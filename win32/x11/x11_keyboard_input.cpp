@@ -209,11 +209,13 @@ void translate_key_event(X11Display &x, Win32Window &window, XKeyEvent &event)
     // before this event, so a modifier key's own press does not show in it
     // yet.
     const unsigned int extended = extended_scan_code(keysym);
-    report_key(window,
-               KeyReport{vk_from_key_event(x, event),
-                         extended != 0 ? extended : (event.keycode & 0xFF) - 8, extended != 0,
-                         released, (event.state & x.alt_mask) != 0,
-                         (event.state & ControlMask) != 0, false,
-                         released ? no_character : character_typed_by(event),
-                         static_cast<DWORD>(event.time), POINT{event.x_root, event.y_root}});
+    report_key(window, KeyReport{.vk = vk_from_key_event(x, event),
+                                 .scan_code = extended != 0 ? extended : (event.keycode & 0xFF) - 8,
+                                 .extended = extended != 0,
+                                 .released = released,
+                                 .alt = (event.state & x.alt_mask) != 0,
+                                 .control = (event.state & ControlMask) != 0,
+                                 .character = released ? no_character : character_typed_by(event),
+                                 .time = static_cast<DWORD>(event.time),
+                                 .screen = POINT{event.x_root, event.y_root}});
 }

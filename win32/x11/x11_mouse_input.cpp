@@ -9,15 +9,33 @@ namespace
 // The pointer's report from an X position and button and modifier state.
 PointerReport pointer_report(int x, int y, int x_root, int y_root, Time time, unsigned int state)
 {
-    return PointerReport{x,
-                         y,
-                         POINT{x_root, y_root},
-                         static_cast<DWORD>(time),
-                         (state & Button1Mask) != 0,
-                         (state & Button2Mask) != 0,
-                         (state & Button3Mask) != 0,
-                         (state & ShiftMask) != 0,
-                         (state & ControlMask) != 0};
+    return PointerReport{.x = x,
+                         .y = y,
+                         .screen = POINT{x_root, y_root},
+                         .time = static_cast<DWORD>(time),
+                         .left = (state & Button1Mask) != 0,
+                         .middle = (state & Button2Mask) != 0,
+                         .right = (state & Button3Mask) != 0,
+                         .shift = (state & ShiftMask) != 0,
+                         .control = (state & ControlMask) != 0};
+}
+
+// X buttons 1, 2 and 3 are the left, middle and right ones.
+bool button_of(unsigned int x_button, MouseButton *button)
+{
+    switch (x_button) {
+    case Button1:
+        *button = MouseButton::left;
+        return true;
+    case Button2:
+        *button = MouseButton::middle;
+        return true;
+    case Button3:
+        *button = MouseButton::right;
+        return true;
+    default:
+        return false;
+    }
 }
 
 unsigned int button_mask(unsigned int button)
@@ -47,11 +65,13 @@ void translate_button_event(Win32Window &window, const XButtonEvent &event)
                                         event.state));
         return;
     }
+    MouseButton button;
+    if (!button_of(event.button, &button))
+        return;
     // The X state is the one before the event; the report's is the one after.
     const unsigned int state = pressed ? event.state | button_mask(event.button)
                                        : event.state & ~button_mask(event.button);
-    // X buttons 1, 2 and 3 are the left, middle and right ones.
-    report_button(window, event.button, pressed,
+    report_button(window, button, pressed,
                   pointer_report(event.x, event.y, event.x_root, event.y_root, event.time, state));
 }
 

@@ -49,8 +49,8 @@ void pump_system_events()
 }
 
 // NOTE: never reached: the page's display paces every presentation itself
-// (system_display_timing gives no refresh period), and the program cannot
-// block without giving the browser its turn.
+// (system_refresh_period gives none), and the program cannot block without
+// giving the browser its turn.
 bool wait_for_system_events(Nanoseconds, bool) { return false; }
 
 // The page's clock (performance.now()), on which its events are timed too.

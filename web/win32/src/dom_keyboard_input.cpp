@@ -32,9 +32,14 @@ void translate_dom_key_event(Win32Window &window, const DomEvent &event)
     const unsigned int vk = vk_from_dom_key_code(event.key_code);
     const bool released = event.type == DomEvent::key_up;
     // The DOM's modifier state is the one after the event.
-    report_key(window, KeyReport{vk, static_cast<unsigned int>(event.scan_code),
-                                 event.extended != 0, released, (event.modifiers & dom_alt) != 0,
-                                 (event.modifiers & dom_control) != 0, event.repeat != 0,
-                                 released ? no_character : typed_character(event, vk),
-                                 static_cast<DWORD>(event.time), window.client_origin});
+    report_key(window, KeyReport{.vk = vk,
+                                 .scan_code = static_cast<unsigned int>(event.scan_code),
+                                 .extended = event.extended != 0,
+                                 .released = released,
+                                 .alt = (event.modifiers & dom_alt) != 0,
+                                 .control = (event.modifiers & dom_control) != 0,
+                                 .repeat = event.repeat != 0,
+                                 .character = released ? no_character : typed_character(event, vk),
+                                 .time = static_cast<DWORD>(event.time),
+                                 .screen = window.client_origin});
 }

@@ -3,30 +3,27 @@
 // in the window table names both (its canvas is "#win32-canvas-<slot>"), so
 // the page keeps no state of its own for it here (w.system stays null).
 #include "dom_library.h"
-#include "non_client_metrics.h"
-#include "stock_objects.h"
+#include "input_sink.h"
 #include "window_system.h"
 
 bool system_windows_available() { return true; }
 
 const char *create_system_window(Win32Window &w, const SystemWindowRequest &request)
 {
-    unsigned int background = 0;
-    if (!brush_colour(w.window_class->wc.hbrBackground, &background))
-        background = 0xFFFFFF; // no brush: the page's white shows
-    const NonClientMargins margins = non_client_margins(w.style);
-    const bool captioned = (w.style & WS_CAPTION) == WS_CAPTION;
+    // Without a brush, the page's white shows.
+    const unsigned int background = request.has_background ? request.background : 0xFFFFFF;
     win32_dom_create_window(window_index(w), request.caption, request.x, request.y, request.width,
-                            request.height, margins.left, margins.top, w.client_width,
-                            w.client_height, captioned ? margins.top : 0, background);
+                            request.height, request.margins.left, request.margins.top,
+                            w.client_width, w.client_height,
+                            request.captioned ? request.margins.top : 0, background);
     return nullptr;
 }
 
 void show_system_window(Win32Window &w, bool visible)
 {
-    // Shown on the page: it needs painting, as an exposed X window does.
+    // Shown on the page: the whole client area is exposed.
     if (visible)
-        invalidate_window(&w, true);
+        report_exposed(w);
 }
 
 // Nothing to hide first: the window stays on the page, as it is, until

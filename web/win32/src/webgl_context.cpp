@@ -18,12 +18,6 @@ struct SystemContext {
 namespace
 {
 
-// The context current on the page's one thread, and the size of the window
-// it draws into, to make it current again after another one was freed.
-SystemContext *current = nullptr;
-int current_width = 0;
-int current_height = 0;
-
 // A WebGL 1 context on the window's canvas, or 0 when the browser has none.
 // (A page that starts the context of its first window's canvas early,
 // Module.win32Canvas, asks for the same attributes: web/shell/page.js.)
@@ -47,6 +41,7 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE create_webgl_context(const Win32Window &w)
     return handle > 0 ? handle : 0;
 }
 
+// Makes a context current (or none), drawing into a window of that client size.
 void bind(SystemContext *c, int width, int height)
 {
     emscripten_webgl_make_context_current(c != nullptr ? c->webgl : 0);
@@ -75,7 +70,6 @@ bool make_system_context_current(SystemContext *c, Win32Window *w)
 {
     if (c == nullptr) {
         bind(nullptr, 0, 0);
-        current = nullptr;
         return true;
     }
     if (emscripten_webgl_make_context_current(c->webgl) != EMSCRIPTEN_RESULT_SUCCESS) {
@@ -83,13 +77,10 @@ bool make_system_context_current(SystemContext *c, Win32Window *w)
         return false;
     }
     gl_subset_make_current(c->gl, w->client_width, w->client_height);
-    current = c;
-    current_width = w->client_width;
-    current_height = w->client_height;
     return true;
 }
 
-void destroy_system_context(SystemContext *c)
+void destroy_system_context(SystemContext *c, SystemContext *current, Win32Window *current_window)
 {
     // The subset's WebGL objects go with their context, which must be
     // current to free them; then what was current is again.
@@ -97,5 +88,6 @@ void destroy_system_context(SystemContext *c)
     gl_subset_destroy_context(c->gl);
     emscripten_webgl_destroy_context(c->webgl);
     delete c;
-    bind(current, current_width, current_height);
+    bind(current, current_window != nullptr ? current_window->client_width : 0,
+         current_window != nullptr ? current_window->client_height : 0);
 }

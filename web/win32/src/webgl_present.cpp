@@ -23,6 +23,8 @@ void present_system_window(Win32Window &, int interval)
     win32_dom_wait_for_frame(interval);
 }
 
-// The browser's animation frames already wait for the display: the layer
-// never waits on its own.
-DisplayTiming system_display_timing(Win32Window &, int) { return DisplayTiming{0, true}; }
+// The browser's animation frames already wait for the display, as many as
+// the interval says: the layer never waits on its own.
+int system_swap_interval(int requested) { return requested; }
+Nanoseconds system_refresh_period(Win32Window &) { return 0; }
+bool set_system_swap_interval(Win32Window &, int) { return true; }

@@ -1,7 +1,8 @@
-// The process entry of a Win32 program: after static initialisation, call the
-// program's WinMain as the Windows run-time start-up would, and make its
-// result the exit status. It is a library of its own (win32_main), linked
-// only by programs whose entry is WinMain; the layer defines no main.
+// The process entry of a Win32 program on a POSIX system: after static
+// initialisation, call the program's WinMain as the Windows run-time
+// start-up would, and make its result the exit status. It is a library of
+// its own (win32_main), linked only by programs whose entry is WinMain; the
+// layer defines no main.
 #include <windows.h>
 
 #include <csignal>
