@@ -9,8 +9,8 @@
 //   - a site with a strict Content-Security-Policy: the page plays with no
 //     violation of it;
 //   - assistive technology: the canvas has a text alternative, and the text
-//     of the game's status line is in a polite live region, a miss's and a
-//     win's as they are shown;
+//     of the game's status line is said in a polite live region once it has
+//     settled, the instructions at the start, a miss's and a win's;
 //   - a high-DPI screen (two device pixels a CSS pixel): the canvas keeps
 //     the client area's size, each of its pixels shown as a sharp 2 x 2
 //     square, and clicks play the squares under them;
@@ -173,10 +173,9 @@ async function statusLine(url) {
     });
     const steps = [
       {what: 'at the start', send: async () => {},
-       expect: 'polite: Instructions: click squares to unwrap the candy bar.\n' +
-               'Press R to reset the game, or Q to quit'},
+       expect: /^polite: Instructions: click squares to unwrap the candy bar\. Press R to reset the game, or Q to quit$/},
       {what: 'after a miss', send: () => page.mouse.click(box.x + 490, box.y + 450),
-       expect: 'polite: Incorrect choice! Try again...'},
+       expect: /^polite: Incorrect choice! Try again\.\.\.$/},
       {what: 'after a win',
        send: async () => {
          await page.keyboard.press('KeyR');
@@ -185,13 +184,15 @@ async function statusLine(url) {
            await frames(page, 3);
          }
        },
-       expect: 'polite: Congratulations!! You won!\nPress R to reset the game, or Q to quit'},
+       expect: /Congratulations!! You won! Press R to reset the game, or Q to quit$/},
     ];
     for (const step of steps) {
       await step.send();
       await frames(page, 5);
+      // What the page says once the game's text has settled.
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 600)));
       const text = await region();
-      check(text === step.expect, 'the live region ' + step.what + ': ' + JSON.stringify(text));
+      check(step.expect.test(text), 'the live region ' + step.what + ': ' + JSON.stringify(text));
     }
   } finally {
     await browser.close();

@@ -6,9 +6,10 @@
 // The page may scale a window's frame with CSS (a transform, say): a
 // pointer's position is mapped back through the canvas's box on the page to
 // the client pixel under it. Keys go to the window the keyboard belongs to,
-// except the keys a focused page control acts on (Tab, and Enter and Space
-// on a button); Module.win32PressKey lets the page's own controls press a
-// key as the keyboard does.
+// except the keys a focused page control acts on (Tab, Enter and Space on a
+// button, the arrows, Home and End in a grid); Module.win32PressKey lets the
+// page's own controls press a key as the keyboard does, and
+// Module.win32Click click a client pixel as the mouse does.
 //
 // Event records, as the layer reads them (int32 fields):
 //   type, slot, x, y, button, buttons, modifiers, key code, scan code,
@@ -73,13 +74,17 @@ mergeInto(LibraryManager.library, {
               scan >> 8, Win32Dom.character(e), e.repeat ? 1 : 0, e.timeStamp | 0, 0];
     },
     // Whether a focused page control acts on this key itself: Tab moves the
-    // focus, Enter and Space press a button or follow a link, and a text
-    // field takes every key.
+    // focus, Enter and Space press a button or follow a link, the arrows,
+    // Home and End move the focus in a grid, and a text field takes every
+    // key.
     pageControlKey: function(e) {
       if (e.key === 'Tab') return true;
       var target = e.target;
       if (!target || !target.closest || target === document.body) return false;
       if (target.closest('input, textarea, select, [contenteditable]')) return true;
+      if (/^(Arrow(Up|Down|Left|Right)|Home|End)$/.test(e.key) &&
+          target.closest('[role="grid"]'))
+        return true;
       return (e.key === 'Enter' || e.key === ' ') && !!target.closest('button, a[href]');
     },
     // The codes of the keys down whose presses went to a window, whose
@@ -106,6 +111,19 @@ mergeInto(LibraryManager.library, {
                timeStamp: performance.now()};
       Win32Dom.push(Win32Dom.keyRecord(Win32Dom.KEY_DOWN, slot, e));
       Win32Dom.push(Win32Dom.keyRecord(Win32Dom.KEY_UP, slot, e));
+    },
+    // A left click at client pixel (x, y) of the window whose client area is
+    // canvas, as the mouse sends it: moved there, pressed and released, with
+    // no modifier held. The keyboard's focus stays where it is.
+    click: function(canvas, x, y) {
+      for (var slot in Win32Dom.windows) {
+        if (Win32Dom.windows[slot].canvas !== canvas) continue;
+        var now = performance.now() | 0;
+        [[Win32Dom.MOUSE_MOVE, -1, 0], [Win32Dom.MOUSE_DOWN, 0, 1], [Win32Dom.MOUSE_UP, 0, 0]]
+            .forEach(function(m) {
+              Win32Dom.push([m[0], slot | 0, x, y, m[1], m[2], 0, 0, 0, 0, 0, 0, now, 0]);
+            });
+      }
     },
     // The client pixel under a pointer: where it is in the canvas's box on
     // the page, in canvas pixels, whatever CSS scale the page shows the
@@ -163,8 +181,10 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // The page's way to press a key for the window the keyboard belongs to.
-  $Win32Dom__postset: 'Module["win32PressKey"] = Win32Dom.pressKey;',
+  // The page's ways to press a key for the window the keyboard belongs to,
+  // and to click a window's client pixel.
+  $Win32Dom__postset: 'Module["win32PressKey"] = Win32Dom.pressKey; ' +
+                      'Module["win32Click"] = Win32Dom.click;',
 
   win32_dom_create_window__deps: ['$Win32Dom'],
   win32_dom_create_window: function(slot, titlePtr, x, y, width, height, clientX, clientY,
@@ -196,6 +216,8 @@ mergeInto(LibraryManager.library, {
       close.type = 'button';
       close.title = 'Close';
       close.setAttribute('aria-label', 'Close');
+      // Clicked, not tabbed to: a caption's buttons are no Tab stops.
+      close.tabIndex = -1;
       close.textContent = '\u00d7';
       close.style.cssText = 'width:24px;height:22px;margin-right:3px;padding:0;' +
           'font:bold 16px sans-serif;line-height:18px;cursor:default;';
