@@ -16,3 +16,7 @@ void gl_subset_make_current(GlSubsetContext *context, int drawable_width, int dr
 // Sends whatever the current context still batches to WebGL: before the
 // buffers are swapped.
 void gl_subset_flush();
+
+// Whether the frame the last flush ended differed from the one before it,
+// command for command; one that did not was left undrawn.
+bool gl_subset_frame_changed();
