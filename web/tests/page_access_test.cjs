@@ -9,7 +9,9 @@
 //     each has settled: never the letter a frame shows for a move, nor the
 //     instructions again, and no text within 200 ms of the one before;
 //   - axe-core's default rules find nothing while playing, after a miss,
-//     once won and after Quit, on a desktop and on a phone;
+//     once won and after Quit, on a desktop and on a phone; on the phone,
+//     where the window is scaled down, the square in focus is still ringed
+//     3 CSS pixels wide, and taps on the squares' controls play them;
 //   - the page has a description for search results, and without script it
 //     says that the game needs JavaScript and WebAssembly.
 //
@@ -186,6 +188,21 @@ async function phone(browser, url) {
     await frames(page, 3);
   };
   await checkAxe(page, 'a phone, playing');
+  // The square in focus at two thirds of the window's size: its rings are
+  // still 3 CSS pixels wide (the browser rounds the black one's width down
+  // to whole pixels of the desktop before the scale).
+  await page.keyboard.press('Tab');
+  const ring = await page.evaluate(() => {
+    const style = getComputedStyle(document.activeElement);
+    const scale = parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--scale'));
+    return {name: document.activeElement.getAttribute('aria-label'), scale,
+            outline: style.outlineStyle, width: parseFloat(style.outlineWidth) * scale,
+            shadow: style.boxShadow};
+  });
+  check(ring.name === 'A, wrapped' && Math.abs(ring.scale - 2 / 3) < 1e-6 &&
+        ring.outline === 'solid' && ring.width >= 2.5 && ring.width <= 3 &&
+        /0px 0px 0px 4\.5px inset/.test(ring.shadow),
+        'on a phone the square in focus shows a 3 CSS pixel ring: ' + JSON.stringify(ring));
   const canvas = await page.$eval('canvas.win32-client', (e) => e.getBoundingClientRect().toJSON());
   await page.touchscreen.tap(canvas.right - 2, canvas.bottom - 2);
   await settled(page);
