@@ -354,12 +354,25 @@ var Module;
       return;
     }
     var compiled = compileGame();
+    // The page's text (the keys, the notice) is laid out, and the page
+    // fitted to the screen, only once the game has drawn its first frame
+    // (or said why it cannot), in the same task, so that the first paint
+    // shows both: laying out text is a slow step, and the game's start
+    // need not wait for it.
+    var fitted = false;
+    var fitOnce = function() {
+      if (fitted) return;
+      fitted = true;
+      fitThePage();
+    };
 
     Module = {
       // The game's standard output and error, a line at a time.
       print: function(line) { console.log(line); },
       printErr: function(line) { lastError = line; console.error(line); },
       preRun: [function() { notice.hidden = true; }],
+      // main has returned to the browser: the game's first frame is drawn.
+      postRun: [fitOnce],
       // The module compileGame has been compiling, instantiated with the
       // run time's imports.
       instantiateWasm: function(imports, receiveInstance) {
@@ -368,6 +381,7 @@ var Module;
             receiveInstance(instance, module);
           });
         }).catch(function(error) {
+          fitOnce();
           document.body.dataset.exitStatus = 'abort';
           say('Brimblewick could not be loaded (' + error.message + ').', true);
           console.error('Brimblewick could not be loaded: ' + error.message);
@@ -380,6 +394,7 @@ var Module;
       // The game's board: bit n set for a wrapped square n.
       onBoardState: boardState,
       onExit: function(status) {
+        fitOnce();
         clearTimeout(settling);
         document.body.dataset.exitStatus = String(status);
         if (status === 0)
@@ -391,6 +406,7 @@ var Module;
           say('Brimblewick could not start' + (lastError ? ': ' + lastError : '.'), true);
       },
       onAbort: function(what) {
+        fitOnce();
         document.body.dataset.exitStatus = 'abort';
         say('Brimblewick stopped with an internal error (' + what + ').', true);
       },
@@ -399,8 +415,6 @@ var Module;
     script.src = 'brimblewick.js';
     document.body.appendChild(script);
     Module.win32Canvas = canvasWithContext();
-    // The page is laid out while the run time loads.
-    fitThePage();
 
     // Installable: the manifest, linked here rather than in the page, where
     // a page opened from the disk would fetch it and be refused.
@@ -468,8 +482,6 @@ var Module;
   function fitThePage() {
     again.addEventListener('click', reloadPage);
     for (var id in KEYS) $(id).addEventListener('click', pressKey);
-    makeSquares();
-    window.addEventListener('keydown', keyDown);
     keys.hidden = false;
     new MutationObserver(windowsChanged).observe(desktop, {childList: true});
     windowsChanged();
@@ -478,5 +490,8 @@ var Module;
     window.addEventListener('orientationchange', fit);
   }
 
+  // The squares are there before the game's first pass names them.
+  makeSquares();
+  window.addEventListener('keydown', keyDown);
   start();
 })();
