@@ -29,7 +29,8 @@ web_npm_install() {
 }
 
 # web_node_modules: installs the npm packages the browser tests drive
-# Chromium with (puppeteer-core, pinned with every dependency's hash in
+# Chromium with and check its pages against (puppeteer-core and axe-core,
+# pinned with every dependency's hash in
 # web/tests/package-lock.json) into the user's cache unless they are there,
 # whole, from the same lock file and npm, and prints the folder that holds
 # them. A tree whose npm ci did not finish has no stamp and is installed

@@ -132,9 +132,33 @@ function pageErrors(lines) {
 // Resolves after the page's next `count` animation frames.
 function frames(page, count) {
   return page.evaluate((n) => new Promise((resolve) => {
-    const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
-    requestAnimationFrame(next);
+    const frame = window.testAnimationFrame || requestAnimationFrame;
+    const next = () => (--n <= 0 ? resolve() : frame(next));
+    frame(next);
   }), count);
+}
+
+// Counts the animation frames the page's own scripts run (the game's
+// passes, whose loop the browser drives), from before the page loads:
+// window.pageFrames holds the number of their callbacks and the time they
+// took, in ms. The tests' own waits (frames() above) use the browser's
+// requestAnimationFrame, kept as window.testAnimationFrame, and are not
+// counted.
+function countPageFrames(page) {
+  return page.evaluateOnNewDocument(() => {
+    const frame = window.requestAnimationFrame.bind(window);
+    const counted = window.pageFrames = {count: 0, ms: 0};
+    window.testAnimationFrame = frame;
+    window.requestAnimationFrame = (callback) => frame((time) => {
+      const start = performance.now();
+      ++counted.count;
+      try {
+        callback(time);
+      } finally {
+        counted.ms += performance.now() - start;
+      }
+    });
+  });
 }
 
 // Waits for the program in the page to end; its exit status as a string.
@@ -193,5 +217,6 @@ function pngToRgb(png) {
 }
 
 module.exports = {
-  STRICT_POLICY, serve, launch, openPage, windowCanvas, pageErrors, frames, exitStatus, pngToRgb,
+  STRICT_POLICY, serve, launch, openPage, windowCanvas, pageErrors, frames, countPageFrames,
+  exitStatus, pngToRgb,
 };

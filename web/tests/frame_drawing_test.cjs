@@ -12,7 +12,9 @@
 //
 // WEB_BUILD holds index.html and the game's .js and .wasm.
 'use strict';
-const {serve, launch, openPage, pngToRgb, windowCanvas, pageErrors} = require('./browser.cjs');
+const {
+  serve, launch, openPage, frames, countPageFrames, pngToRgb, windowCanvas, pageErrors,
+} = require('./browser.cjs');
 const {usage, verdict, runCommand} = require('./command.cjs');
 
 // The most calls a changed frame makes, and of them draws and uploads.
@@ -43,36 +45,27 @@ function countWebGlCalls() {
   }
 }
 
-function animationFrames(page, count) {
-  return page.evaluate((n) => new Promise((resolve) => {
-    const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
-    requestAnimationFrame(next);
-  }), count);
-}
-
-// Starts counting, in the page, the WebGL calls of each of the game's
-// frames (its buffer swaps) from now on; what comes next (a click, say)
-// is counted from its first frame.
+// Starts counting, in the page, the WebGL calls made in each of the
+// browser's animation frames from now on (at most one pass of the game's
+// each); what comes next (a click, say) is counted from its first frame.
 function startCounting(page) {
   return page.evaluate(() => {
     window.webglCalls = {};
     const counting = window.counting = {perFrame: [], byName: window.webglCalls};
-    let seen = Module.frameStats.frames, last = 0;
+    let last = 0;
     const total = () => Object.values(counting.byName).reduce((a, b) => a + b, 0);
     const next = () => {
       if (window.counting !== counting) return;
-      for (const now = Module.frameStats.frames; seen < now; ++seen) {
-        counting.perFrame.push(total() - last);
-        last = total();
-      }
-      requestAnimationFrame(next);
+      counting.perFrame.push(total() - last);
+      last = total();
+      window.testAnimationFrame(next);
     };
-    requestAnimationFrame(next);
+    window.testAnimationFrame(next);
   });
 }
 
-// The calls counted by name over the first `frames` frames since counting
-// started, and the number in each frame.
+// The calls counted by name over the first `frames` animation frames since
+// counting started, and the number in each frame.
 async function countedCalls(page, frames) {
   await page.waitForFunction((n) => window.counting.perFrame.length >= n,
                              {polling: 'raf', timeout: 10000}, frames);
@@ -112,15 +105,26 @@ async function main() {
     const lines = [];
     const page = await openPage(browser, lines, false);
     await page.evaluateOnNewDocument(countWebGlCalls);
+    await countPageFrames(page);
     await page.goto(server.url + 'index.html');
     const canvas = await windowCanvas(page);
-    await page.waitForFunction(() => window.Module && Module.frameStats &&
-                                     Module.frameStats.frames > 10, {polling: 50});
+    await page.waitForFunction(() => window.pageFrames.count > 0, {polling: 50});
+    await frames(page, 10);
     const start = await shot(canvas);
 
     await startCounting(page);
     const alone = await countedCalls(page, 30);
     check(sum(alone.perFrame) === 0, '30 frames left alone send nothing: ' + describe(alone));
+    // And with the pointer moving over the window, every frame a pass
+    // whose frame is the one on screen.
+    const box = await canvas.boundingBox();
+    await startCounting(page);
+    for (let i = 0; i < 10; ++i) {
+      await page.mouse.move(box.x + 100 + i * 10, box.y + 200);
+      await frames(page, 1);
+    }
+    const moving = await countedCalls(page, 10);
+    check(sum(moving.perFrame) === 0, 'nor do frames with the pointer moving: ' + describe(moving));
     check((await shot(canvas)).equals(start), 'and the canvas still shows the frame');
     const colours = new Set();
     for (let i = 0; i < start.length; i += 3) colours.add(start.readUIntBE(i, 3));
@@ -128,7 +132,6 @@ async function main() {
 
     // A click on the first square: that frame shows the board turned and
     // the square's letter, the next one the board with the instructions.
-    const box = await canvas.boundingBox();
     await startCounting(page);
     await page.mouse.click(box.x + 62, box.y + 54);
     const clicked = await countedCalls(page, 10);
@@ -150,7 +153,7 @@ async function main() {
         return gl.isContextLost();
       });
       check(lost, 'the context is lost');
-      await animationFrames(page, 10);
+      await frames(page, 10);
       await page.evaluate(() => window.loseContext.restoreContext());
     });
 

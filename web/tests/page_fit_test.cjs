@@ -1,11 +1,15 @@
-// The game's page on phones: in portrait and in landscape, at three device
-// pixels a CSS pixel with a touch screen, the whole window and the
-// on-screen keys fit the screen without scrolling, each window pixel is
-// drawn as a sharp square of whole device pixels, and a tap on any square,
-// at its centre or just inside the edges of its click bands, plays that
-// square (the game writes its number); the on-screen Reset key wraps the
-// bar again (an empty line). Turned to the other orientation, the page fits
-// again and taps still play the squares under them.
+// The game's page on phones and small screens, a table of sizes and pixel
+// ratios: the whole window and the on-screen keys fit inside the page's
+// margins without scrolling, with the gap between them; on the four phones
+// the window spans at least 3/4 of the screen's shorter side; each window
+// pixel is drawn as a sharp square of whole device pixels where that keeps
+// most of the largest size that fits, and otherwise the window has that
+// size, resampled. On three of the phones a tap on any square, at its
+// centre or just inside the edges of its click bands, plays that square
+// (the game writes its number), and the on-screen Reset key wraps the bar
+// again (an empty line); turned to the other orientation, the page fits
+// again and taps still play the squares under them. A change of the pixel
+// ratio alone fits the page again.
 //
 //   node page_fit_test.cjs WEB_BUILD
 //
@@ -14,12 +18,26 @@
 const {serve, launch, openPage, frames, pngToRgb, windowCanvas, pageErrors} = require('./browser.cjs');
 const {usage, verdict, checks, runCommand} = require('./command.cjs');
 
-const DEVICES = [
-  {name: 'portrait 360 x 740', width: 360, height: 740},
-  {name: 'portrait 412 x 915', width: 412, height: 915},
-  {name: 'landscape 740 x 360', width: 740, height: 360},
+// Each size's fit: sharp (whole device pixels a window pixel) or the
+// largest size resampled; `phone`, at least 3/4 of the shorter side; `taps`,
+// every square tapped, and turned over.
+const FITS = [
+  {name: 'landscape 740 x 320', width: 740, height: 320, ratio: 3, sharp: false, phone: true,
+   taps: true},
+  {name: 'portrait 320 x 640', width: 320, height: 640, ratio: 3, sharp: false, phone: true},
+  {name: 'portrait 360 x 740', width: 360, height: 740, ratio: 3, sharp: true, phone: true,
+   taps: true},
+  {name: 'portrait 412 x 915', width: 412, height: 915, ratio: 3, sharp: true, phone: true,
+   taps: true},
+  // 2.7 device pixels a window pixel fit: 2 would keep under 4/5 of it, 3
+  // would not fit; at 4 device pixels a CSS pixel 3.6 fit and 3 are kept.
+  {name: 'portrait 466 x 900', width: 466, height: 900, ratio: 3, sharp: false},
+  {name: 'portrait 466 x 900 at 4', width: 466, height: 900, ratio: 4, sharp: true},
+  // Portrait, its height the limit: the keys below the window, with the gap.
+  {name: 'portrait 400 x 440 at 1', width: 400, height: 440, ratio: 1, sharp: false},
 ];
-const RATIO = 3;
+// The page's margin around the window and the keys, and the gap between them.
+const MARGIN = 8, GAP = 12;
 const CLIENT = {width: 494, height: 462};
 // The game's click bands in client pixels, within the client area: columns
 // left to right, rows top to bottom (below the last, a miss).
@@ -28,9 +46,9 @@ const ROWS = [[0, 105], [106, 217], [218, 326], [327, 440]];
 
 const {check, failed} = checks();
 
-function emulate(page, width, height) {
+function emulate(page, width, height, ratio) {
   return page.emulate({
-    viewport: {width, height, deviceScaleFactor: RATIO, isMobile: true, hasTouch: true,
+    viewport: {width, height, deviceScaleFactor: ratio, isMobile: true, hasTouch: true,
                isLandscape: width > height},
     userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile',
   });
@@ -52,28 +70,61 @@ async function clientPoint(page, x, y) {
           box.top + (y + 0.5) * box.height / CLIENT.height];
 }
 
-// Whether the window and the keys are inside the viewport and the page does
-// not scroll.
-async function checkFit(page, what) {
-  const fit = await page.evaluate(() => {
+// Where the window and the keys are, in CSS pixels, and whether the page
+// scrolls.
+function layout(page) {
+  return page.evaluate(() => {
     const root = document.documentElement;
-    const inside = (e) => {
-      const r = e.getBoundingClientRect();
-      return r.left >= 0 && r.top >= 0 && r.right <= innerWidth + 0.01 &&
-             r.bottom <= innerHeight + 0.01;
-    };
+    const box = (e) => e.getBoundingClientRect().toJSON();
     return {
+      width: innerWidth, height: innerHeight,
       scrolls: root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight,
-      window: inside(document.querySelector('.win32-window')),
-      keys: [...document.querySelectorAll('#keys button')].map(inside),
+      window: box(document.querySelector('.win32-window')),
+      keys: box(document.getElementById('keys')),
+      resampled: getComputedStyle(document.querySelector('canvas.win32-client')).imageRendering,
     };
   });
-  check(!fit.scrolls && fit.window && fit.keys.length === 2 && fit.keys.every(Boolean),
-        what + ': the window and both keys fit, no scrolling (' + JSON.stringify(fit) + ')');
+}
+
+// Whether the window and the keys are inside the margins, the gap between
+// them, and the page does not scroll; within a device pixel, where the page
+// puts edges.
+async function checkFit(page, what, ratio) {
+  const f = await layout(page);
+  const e = 1 / ratio + 0.01;
+  const inside = (r) => r.left >= MARGIN - e && r.top >= MARGIN - e &&
+                        r.right <= f.width - MARGIN + e && r.bottom <= f.height - MARGIN + e;
+  const gap = Math.max(f.keys.left - f.window.right, f.keys.top - f.window.bottom);
+  const round = (r) => [r.left, r.top, r.right, r.bottom].map((v) => +v.toFixed(2)).join(' ');
+  check(!f.scrolls && inside(f.window) && inside(f.keys) && gap >= GAP - e,
+        what + ': the window (' + round(f.window) + ') and the keys (' + round(f.keys) +
+        ') fit inside the margins, ' + gap.toFixed(2) + ' px apart' +
+        (f.scrolls ? ', but the page scrolls' : ''));
+  return f;
+}
+
+// The size of the window: at least 3/4 of the shorter side on a phone; a
+// sharp fit at a whole number of device pixels a window pixel, and a
+// resampled one as large as the space allows (the window and the keys
+// reaching the margins across or down).
+async function checkSize(page, fit, f) {
+  const short = Math.min(fit.width, fit.height);
+  if (fit.phone) {
+    check(f.window.width >= 0.75 * short,
+          fit.name + ': the window is ' + f.window.width.toFixed(1) + ' px wide, at least 3/4 ' +
+          'of the shorter side, ' + short);
+  }
+  if (fit.sharp) return checkSharp(page, fit.name, fit.ratio);
+  const across = Math.max(f.window.right, f.keys.right) - Math.min(f.window.left, f.keys.left);
+  const down = Math.max(f.window.bottom, f.keys.bottom) - Math.min(f.window.top, f.keys.top);
+  const filled = Math.max(across / (fit.width - 2 * MARGIN), down / (fit.height - 2 * MARGIN));
+  check(f.resampled === 'auto' && filled > 0.99,
+        fit.name + ': resampled (' + f.resampled + '), filling ' + (100 * filled).toFixed(1) +
+        ' % of the room across or down');
 }
 
 // Whether the canvas's pixels are squares of whole device pixels.
-async function checkSharp(page, what) {
+async function checkSharp(page, what, RATIO) {
   const box = await page.evaluate(
       () => document.querySelector('canvas.win32-client').getBoundingClientRect().toJSON());
   const shot = pngToRgb(Buffer.from(await page.screenshot({type: 'png'})));
@@ -137,29 +188,66 @@ async function playEverySquare(page, cdp, lines, what) {
             '\n  got:      ' + JSON.stringify(got) + '\n  expected: ' + JSON.stringify(expected)));
 }
 
+// A phone whose pixel ratio alone changes (the page moved to another
+// screen, or zoomed): no resize, and the page fits again, here from two
+// device pixels a window pixel to the largest size resampled.
+async function ratioChange(browser, url) {
+  const lines = [];
+  const page = await openPage(browser, lines, false);
+  await emulate(page, 412, 915, 3);
+  await page.goto(url);
+  await windowCanvas(page);
+  await frames(page, 5);
+  const before = await layout(page);
+  await page.evaluate(() => {
+    window.resizes = 0;
+    addEventListener('resize', () => ++window.resizes);
+  });
+  await emulate(page, 412, 915, 1);
+  // DevTools' emulation changes the ratio without having the page's media
+  // queries evaluated again, which a real change of screen does; a change
+  // of an emulated media feature has them evaluated.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setEmulatedMedia',
+                 {features: [{name: 'prefers-reduced-motion', value: 'reduce'}]});
+  await frames(page, 5);
+  const after = await layout(page);
+  const resizes = await page.evaluate(() => window.resizes);
+  check(Math.abs(before.window.width - 1000 / 3) < 0.01 && Math.abs(after.window.width - 396) < 0.01 &&
+        after.resampled === 'auto',
+        'from 3 to 1 device pixel a CSS pixel at 412 x 915, with ' + resizes + ' resize ' +
+        'events: the window from ' + before.window.width.toFixed(2) + ' to ' +
+        after.window.width.toFixed(2) + ' px wide, ' + after.resampled);
+  await page.close();
+}
+
 async function main() {
   const [webBuild] = process.argv.slice(2);
   if (!webBuild) return usage('node page_fit_test.cjs WEB_BUILD');
   const server = await serve(webBuild);
   const browser = await launch();
   try {
-    for (const device of DEVICES) {
+    for (const fit of FITS) {
       const lines = [];
       const page = await openPage(browser, lines, false);
-      await emulate(page, device.width, device.height);
+      await emulate(page, fit.width, fit.height, fit.ratio);
       await page.goto(server.url + 'index.html');
       await windowCanvas(page);
       await frames(page, 5);
+      await checkSize(page, fit, await checkFit(page, fit.name, fit.ratio));
+      if (!fit.taps) {
+        await page.close();
+        continue;
+      }
+      const device = fit;
       const cdp = await page.createCDPSession();
-      await checkFit(page, device.name);
-      await checkSharp(page, device.name);
       await playEverySquare(page, cdp, lines, device.name);
 
       // Turned over: fitted again, and a tap still plays the square under it.
       const turned = 'turned to ' + device.height + ' x ' + device.width;
-      await emulate(page, device.height, device.width);
+      await emulate(page, device.height, device.width, device.ratio);
       await frames(page, 5);
-      await checkFit(page, device.name + ', ' + turned);
+      await checkFit(page, device.name + ', ' + turned, device.ratio);
       const from = lines.filter((l) => l.type === 'log').length;
       await tap(cdp, ...await clientPoint(page, COLUMNS[3][1], ROWS[3][1]));
       const got = await outputAfter(page, lines, from, 1);
@@ -171,6 +259,7 @@ async function main() {
                                  JSON.stringify(errors));
       await page.close();
     }
+    await ratioChange(browser, server.url + 'index.html');
   } finally {
     await browser.close();
     await server.close();

@@ -1,10 +1,13 @@
 // The game's page with the keyboard and its on-screen keys, over the probe
 // window (web_dom_input_probe served as the page's program), which prints
 // every message it gets: the on-screen Reset and Quit send the very
-// messages R and Q send; Tab goes from the close box to Reset and Quit with
-// a focus that shows, and reaches no window; Enter and Space press the
-// focused control and nothing else, while the other keys still reach the
-// window; and once the window has closed, "Play again" has the focus.
+// messages R and Q send; Tab goes from the board's squares to Reset and
+// Quit with a focus that shows, passes the close box by, and reaches no
+// window; the arrow keys move among the squares, and Enter and Space on one
+// send what a click at its centre sends, the focus staying on the square;
+// Enter and Space press the focused control and nothing else, while the
+// other keys still reach the window; the close box still closes the window
+// at a click; and once the window has closed, "Play again" has the focus.
 //
 //   node page_keys_test.cjs WEB_BUILD
 //
@@ -13,20 +16,21 @@
 const path = require('path');
 const {serve, launch, openPage, windowCanvas} = require('./browser.cjs');
 const {usage, verdict, runCommand} = require('./command.cjs');
-const {down, up, char, CLOSED, frames, probeReady, playCases, probeEnded} =
+const {m, down, up, char, CLOSED, frames, probeReady, playCases, probeEnded} =
     require('./probe_messages.cjs');
 
 const Q = [0x51, 0x10], R = [0x52, 0x13], ESCAPE = [0x1B, 0x01];
 const PRESS_R = [down(...R), char(0x72, R[1]), up(...R)];
 const PRESS_Q = [down(...Q), char(0x71, Q[1]), up(...Q)];
 
-// What has the focus: its id, class or tag, and whether its focus shows.
+// What has the focus: its id, class, accessible name or tag, and whether
+// its focus shows.
 function focused(page) {
   return page.evaluate(() => {
     const e = document.activeElement;
     const style = getComputedStyle(e);
     return {
-      name: e.id || e.className || e.tagName.toLowerCase(),
+      name: e.id || e.className || e.getAttribute('aria-label') || e.tagName.toLowerCase(),
       shows: e.matches(':focus-visible') && style.outlineStyle !== 'none' &&
              parseFloat(style.outlineWidth) > 0,
     };
@@ -43,10 +47,56 @@ const focusOn = (name) => async (page) => {
 const click = (selector) => (p) => p.click(selector);
 const press = (key) => (p) => p.keyboard.press(key);
 
+// Where the probe's client area has the centre of square n (as the game
+// draws its board: four columns over the width, four rows of 100 of 425
+// units from the top), and the lParam of a button message there.
+const centre = (s, n) => [Math.floor((n % 4 + 0.5) / 4 * s.width),
+                          Math.floor((Math.floor(n / 4) + 0.5) * 100 / 425 * s.height)];
+const at = (s, n) => (centre(s, n)[1] << 16 | centre(s, n)[0]) >>> 0;
+// The messages of a left click at square n's centre.
+const clickAt = (n) => (s) => [m('WM_LBUTTONDOWN', 1, at(s, n)), 'WM_USER 0x1 0x0',
+                               m('WM_LBUTTONUP', 0, at(s, n))];
+
 const cases = [
-  {what: 'Tab: the close box first, with its focus showing, and nothing for the window',
-   send: press('Tab'), expect: [], check: focusOn('win32-close')},
-  {what: 'Tab: then Reset', send: press('Tab'), expect: [], check: focusOn('key-reset')},
+  {what: 'Tab: square A first, with its focus showing, and nothing for the window',
+   send: press('Tab'), expect: [], check: focusOn('A')},
+  {what: 'the arrow keys move among the squares and reach no window',
+   send: async (p) => {
+     for (const key of ['ArrowRight', 'ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp',
+                        'ArrowDown'])
+       await p.keyboard.press(key);
+   },
+   expect: [], check: focusOn('F')},
+  {what: 'Home and End go to the ends of the row, and from a corner the arrows stay',
+   send: async (p) => {
+     for (const key of ['End', 'ArrowRight', 'Home', 'ArrowLeft']) await p.keyboard.press(key);
+   },
+   expect: [], check: focusOn('E')},
+  {what: 'a mouse click at the centre of square F, then Tab: back to the squares',
+   send: async (p, s) => {
+     const [x, y] = centre(s, 5);
+     await p.mouse.click(s.x + x + 0.5, s.y + y + 0.5);
+     await p.keyboard.press('Tab');
+   },
+   expect: clickAt(5), check: focusOn('E')},
+  {what: 'Enter on square F sends those very messages, and F keeps the focus',
+   send: async (p) => {
+     for (const key of ['ArrowRight', 'Enter']) await p.keyboard.press(key);
+   },
+   expect: clickAt(5), check: focusOn('F')},
+  {what: 'Space on square P, a click at its centre',
+   send: async (p) => {
+     for (const key of ['ArrowDown', 'ArrowDown', 'End', 'Space']) await p.keyboard.press(key);
+   },
+   expect: clickAt(15), check: focusOn('P')},
+  {what: 'R and Escape on a square still reach the window',
+   send: async (p) => {
+     await p.keyboard.press('KeyR');
+     await p.keyboard.press('Escape');
+   },
+   expect: [...PRESS_R, down(...ESCAPE), char(0x1B, ESCAPE[1]), up(...ESCAPE)]},
+  {what: 'Tab: then Reset, past the close box', send: press('Tab'), expect: [],
+   check: focusOn('key-reset')},
   {what: 'Enter on Reset is R', send: press('Enter'), expect: PRESS_R},
   {what: 'Space on Reset is R', send: press('Space'), expect: PRESS_R},
   {what: 'Tab: then Quit', send: press('Tab'), expect: [], check: focusOn('key-quit')},
@@ -67,15 +117,20 @@ const cases = [
    },
    expect: ['WM_LBUTTONDOWN 0x1 0x1b80064', 'WM_USER 0x1 0x0', 'WM_LBUTTONUP 0x0 0x1b80064',
             down(0x20, 0x39), char(0x20, 0x39), up(0x20, 0x39)]},
-  {what: 'Shift+Tab from the client area: the close box',
+  {what: 'Tab from the client area: the squares, where the focus was last',
+   send: press('Tab'), expect: [], check: focusOn('P')},
+  {what: 'Shift+Tab from there: not the close box',
    send: async (p) => {
      await p.keyboard.down('Shift');
      await p.keyboard.press('Tab');
      await p.keyboard.up('Shift');
    },
    // The window sees Shift, which Tab leaves to the page.
-   expect: [down(0x10, 0x2A), up(0x10, 0x2A)], check: focusOn('win32-close')},
-  {what: 'Enter on the close box closes the window', send: press('Enter'), expect: CLOSED},
+   expect: [down(0x10, 0x2A), up(0x10, 0x2A)],
+   check: async (p) => ((await focused(p)).name === 'win32-close' ? 'the close box is a Tab stop'
+                                                                 : '')},
+  {what: 'a click on the close box closes the window', send: click('.win32-close'),
+   expect: CLOSED},
 ];
 
 async function main() {
@@ -95,7 +150,8 @@ async function main() {
     await page.setBypassServiceWorker(true);
     await page.goto(server.url + 'index.html');
     const canvas = await windowCanvas(page);
-    const box = await canvas.boundingBox();
+    const box = {...await canvas.boundingBox(),
+                 ...await page.evaluate((c) => ({width: c.width, height: c.height}), canvas)};
     await probeReady(lines);
     await frames(page, 3);
     failures += await playCases(page, lines, cases, box);

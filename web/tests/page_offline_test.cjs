@@ -1,10 +1,12 @@
 // The game's page installed and offline, served from a copy of the build
-// on 127.0.0.1: the browser finds its manifest installable (name, the 192
-// and 512 pixel icons, standalone display); after one visit the page
-// reloads and plays with the server gone; and a rebuilt page (a changed
-// file, its service worker made again as the build makes it) replaces the
-// one kept: its cache replaces the old one on the next visit, and the
-// visit after shows and plays it, online and off.
+// on 127.0.0.1: the browser finds its manifest installable (its id, name,
+// the 192 and 512 pixel icons, a maskable one drawn inside its safe zone,
+// standalone display); after one visit the page reloads and plays with the
+// server gone, at index.html and at the folder's own address; and a
+// rebuilt page (a changed file, its service worker made again as the build
+// makes it) is offered to the page open: the old build plays on while the
+// page says a new version is ready, and its Reload shows the rebuilt page,
+// whose cache replaces the old one; it plays online and off.
 //
 //   node page_offline_test.cjs WEB_BUILD CMAKE SERVICE_WORKER_SCRIPT
 //
@@ -15,7 +17,8 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, launch, openPage, frames, windowCanvas, pageErrors} = require('./browser.cjs');
+const {serve, launch, openPage, frames, windowCanvas, pageErrors, pngToRgb} =
+    require('./browser.cjs');
 const {usage, verdict, checks, runCommand} = require('./command.cjs');
 
 const {check, failed} = checks();
@@ -60,6 +63,23 @@ async function cachesOnceActive(page, name) {
   return page.evaluate(() => caches.keys());
 }
 
+// How many pixels of the maskable icon outside its safe zone (the circle of
+// 80 % of its side) are not the background, and how many inside are.
+function outsideSafeZone(file) {
+  const icon = pngToRgb(fs.readFileSync(file));
+  const background = icon.rgb.readUIntBE(0, 3);
+  const radius = 0.4 * icon.width;
+  let outside = 0, drawn = 0;
+  for (let y = 0; y < icon.height; ++y) {
+    for (let x = 0; x < icon.width; ++x) {
+      if (icon.rgb.readUIntBE((y * icon.width + x) * 3, 3) === background) continue;
+      if (Math.hypot(x + 0.5 - icon.width / 2, y + 0.5 - icon.height / 2) > radius) ++outside;
+      else ++drawn;
+    }
+  }
+  return {width: icon.width, height: icon.height, outside, drawn};
+}
+
 async function main() {
   const [webBuild, cmake, workerScript] = process.argv.slice(2);
   if (!workerScript)
@@ -82,12 +102,18 @@ async function main() {
     const cdp = await page.createCDPSession();
     const manifest = await cdp.send('Page.getAppManifest');
     const parsed = JSON.parse(manifest.data || '{}');
-    const icons = (parsed.icons || []).map((i) => i.sizes + ' ' + i.type);
-    check(manifest.errors.length === 0 && parsed.name === 'Brimblewick' &&
-          parsed.display === 'standalone' && icons.includes('192x192 image/png') &&
-          icons.includes('512x512 image/png'),
-          'its manifest: ' + JSON.stringify({errors: manifest.errors, name: parsed.name,
-                                             display: parsed.display, icons}));
+    const icons = (parsed.icons || []).map((i) => i.sizes + ' ' + i.type +
+                                                  (i.purpose ? ' ' + i.purpose : ''));
+    check(manifest.errors.length === 0 && parsed.id === 'brimblewick' &&
+          parsed.name === 'Brimblewick' && parsed.display === 'standalone' &&
+          icons.includes('192x192 image/png') && icons.includes('512x512 image/png') &&
+          icons.includes('512x512 image/png maskable'),
+          'its manifest: ' + JSON.stringify({errors: manifest.errors, id: parsed.id,
+                                             name: parsed.name, display: parsed.display, icons}));
+    const maskable = (parsed.icons || []).find((i) => i.purpose === 'maskable') || {};
+    const zone = outsideSafeZone(path.join(site, maskable.src || 'missing'));
+    check(zone.width === 512 && zone.height === 512 && zone.outside === 0 && zone.drawn > 50000,
+          'its maskable icon is 512 x 512 and drawn inside the safe zone: ' + JSON.stringify(zone));
     for (const size of [192, 512]) {
       const png = fs.readFileSync(path.join(site, 'brimblewick-' + size + '.png'));
       check(png.readUInt32BE(16) === size && png.readUInt32BE(20) === size,
@@ -103,6 +129,8 @@ async function main() {
     await server.close();
     const offline = await loadAndPlay(page, lines, url);
     check(offline.played, 'with the server gone, the page reloads and plays');
+    const bare = await loadAndPlay(page, lines, server.url);
+    check(bare.played, 'and so it does at the folder\'s address, ' + server.url);
 
     // A rebuilt page on the same server, its worker made as the build makes it.
     const index = path.join(site, 'index.html');
@@ -115,9 +143,31 @@ async function main() {
     check(secondCache !== firstCache, 'the rebuilt page\'s cache has another name: ' + secondCache);
     server = await serve(site, {port});
     const next = await loadAndPlay(page, lines, url);
+    const offered = await page.waitForSelector('#update-reload', {timeout: 30000})
+        .then(() => true, () => false);
+    check(next.played && next.mark === null && offered,
+          'on the next visit the old build plays, and the page says a new version is ready: ' +
+          JSON.stringify(await page.evaluate(() => document.getElementById('update').textContent)));
+    // The game is not interrupted: the same page plays on, the old cache in use.
+    await page.evaluate(() => { window.stillThisPage = true; });
+    const from = lines.length;
+    const box = await (await windowCanvas(page)).boundingBox();
+    await page.mouse.click(box.x + 62, box.y + 54);
+    for (let i = 0; i < 20 && !lines.slice(from).some((l) => l.text === '0'); ++i)
+      await frames(page, 5);
+    const playing = await page.evaluate(async () => ({
+      same: window.stillThisPage === true, caches: (await caches.keys()).length,
+    }));
+    check(lines.slice(from).some((l) => l.type === 'log' && l.text === '0') && playing.same &&
+          playing.caches === 2,
+          'the game plays on, in the same page, with both builds kept: ' + JSON.stringify(playing));
+    // The player's word: the new build takes over and the page reloads into it.
+    await Promise.all([page.waitForNavigation({timeout: 30000}), page.click('#update-reload')]);
+    await windowCanvas(page);
+    const reloaded = await page.evaluate(() => document.documentElement.dataset.rebuilt || null);
     const replaced = await cachesOnceActive(page, secondCache);
-    check(next.played && JSON.stringify(replaced) === JSON.stringify([secondCache]),
-          'on the next visit the rebuilt page\'s cache replaces the old one: ' +
+    check(reloaded === 'yes' && JSON.stringify(replaced) === JSON.stringify([secondCache]),
+          'Reload shows the rebuilt page, and its cache replaces the old one: ' +
           JSON.stringify(replaced));
     const after = await loadAndPlay(page, lines, url);
     check(after.played && after.mark === 'yes', 'the visit after shows the rebuilt page and plays');

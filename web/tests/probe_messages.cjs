@@ -36,7 +36,8 @@ async function probeReady(lines) {
     await new Promise((r) => setTimeout(r, 50));
 }
 
-// Plays each case {what, send(page, sender), expect: [message...]} and
+// Plays each case {what, send(page, sender), expect: [message...] or
+// expect(sender) giving them} and
 // compares the messages that follow it with what it expects, nothing more;
 // a case may also check(page) what else it should have done, a string
 // saying what is wrong, or nothing. Returns the number of failed cases.
@@ -45,19 +46,21 @@ async function playCases(page, lines, cases, sender) {
   for (const c of cases) {
     const before = messages(lines).length;
     await c.send(page, sender);
+    // A case's messages may depend on the sender.
+    const expect = typeof c.expect === 'function' ? c.expect(sender) : c.expect;
     // Until the table's count has come, and a few frames more for any
     // message that should not.
     const until = Date.now() + 10000;
-    while (messages(lines).length - before < c.expect.length && Date.now() < until)
+    while (messages(lines).length - before < expect.length && Date.now() < until)
       await frames(page, 1);
-    if (!c.expect.includes('WM_NCDESTROY 0x0 0x0')) await frames(page, 5);
+    if (!expect.includes('WM_NCDESTROY 0x0 0x0')) await frames(page, 5);
     const got = messages(lines).slice(before);
     const wrong = c.check ? await c.check(page) : '';
-    if (JSON.stringify(got) === JSON.stringify(c.expect) && !wrong) {
+    if (JSON.stringify(got) === JSON.stringify(expect) && !wrong) {
       console.log('ok: ' + c.what);
     } else {
       console.error('FAIL: ' + c.what + '\n  got:      ' + got.join(', ') +
-                    '\n  expected: ' + c.expect.join(', ') + (wrong ? '\n  ' + wrong : ''));
+                    '\n  expected: ' + expect.join(', ') + (wrong ? '\n  ' + wrong : ''));
       ++failures;
     }
   }

@@ -23,3 +23,7 @@ void gl_subset_flush();
 // differs from the last frame's, and the next frame's text starts empty.
 // Called when the frame is presented, after gl_subset_flush.
 void gl_subset_hand_text_to_page();
+
+// Whether the frame the last flush ended differed from the one before it,
+// command for command; one that did not was left undrawn.
+bool gl_subset_frame_changed();

@@ -246,6 +246,7 @@ void FrameRecord::end_frame(const int viewport[4])
         same && comparable_ && whole_ && !modified_ && surface_.invalidations == invalidations_;
     if (can_draw && !shown)
         draw();
+    changed_ = !same;
     if (!same) {
         if (!diverged_)
             diverge();

@@ -41,6 +41,8 @@ class FrameRecord
     // drawing buffer still shows the same frame; the next frame starts in
     // the viewport given.
     void end_frame(const int viewport[4]);
+    // Whether the frame last ended differed from the one before it.
+    bool changed() const { return changed_; }
     // Makes the WebGL objects the frame is drawn with in the current
     // context, ahead of the first draw.
     void prepare();
@@ -70,6 +72,7 @@ class FrameRecord
     std::vector<unsigned char> commands_, on_screen_;
     size_t size_ = 0, on_screen_size_ = 0;
     bool diverged_ = true;
+    bool changed_ = true;
     size_t drawn_ = 0;      // commands_ up to here are in WebGL
     bool modified_ = false; // and they have drawn into its buffer
     // Where the last command starts if it is a viewport, or ~0.

@@ -120,6 +120,8 @@ void gl_subset_destroy_context(GlSubsetContext *context)
     delete context;
 }
 
+bool gl_subset_frame_changed() { return current == nullptr || current->frame.changed(); }
+
 void gl_subset_make_current(GlSubsetContext *context, int drawable_width, int drawable_height)
 {
     // A context's frame stays recorded while another is current: each

@@ -15,8 +15,13 @@ int win32_dom_next_event(int *out);
 // Returns after that many of the browser's animation frames, or when the
 // browser has had its turn for 0 (an Asyncify sleep).
 void win32_dom_wait_for_frame(int frames);
-// Milliseconds since the page started.
-unsigned int win32_dom_now_ms(void);
+// Calls pass once, after that many of the browser's animation frames, or
+// when the browser has had its turn for 0.
+void win32_dom_request_pass(int frames, void (*pass)(void));
+// Calls wake once, at the first event the layer queues or page change (the
+// page resized, shown again or moved to another pixel ratio, a window's
+// canvas resized or its WebGL context restored) from now on.
+void win32_dom_wake_on_event(void (*wake)(void));
 }
 
 // One DOM event, field for field as dom_library.js writes it.

@@ -1,14 +1,18 @@
 // The browser side of the Win32 layer: each window as page elements (a
 // frame with the caption and its close box, and a canvas as the client
 // area), the DOM events queued in arrival order until the layer's message
-// pump takes them, and the wait for the browser's next frame.
+// pump takes them, and the browser's turns a program's loop runs in: a
+// blocking loop's sleep until the next frame (dom_frame_wait.cpp), or a
+// pass of a loop the browser drives (browser_loop.h), and the wake-up of
+// such a loop at rest when the page has something for it.
 //
 // The page may scale a window's frame with CSS (a transform, say): a
 // pointer's position is mapped back through the canvas's box on the page to
 // the client pixel under it. Keys go to the window the keyboard belongs to,
-// except the keys a focused page control acts on (Tab, and Enter and Space
-// on a button); Module.win32PressKey lets the page's own controls press a
-// key as the keyboard does.
+// except the keys a focused page control acts on (Tab, Enter and Space on a
+// button, the arrows, Home and End in a grid); Module.win32PressKey lets the
+// page's own controls press a key as the keyboard does, and
+// Module.win32Click click a client pixel as the mouse does.
 //
 // Event records, as the layer reads them (int32 fields):
 //   type, slot, x, y, button, buttons, modifiers, key code, scan code,
@@ -52,6 +56,61 @@ mergeInto(LibraryManager.library, {
 
     push: function(fields) {
       Win32Dom.events.push(fields);
+      Win32Dom.wake();
+    },
+    // The wake-up a loop at rest waits for (win32_dom_wake_on_event): called
+    // once, at the first event queued or page change after it was asked for.
+    wakeUp: null,
+    wake: function() {
+      var wakeUp = Win32Dom.wakeUp;
+      Win32Dom.wakeUp = null;
+      if (wakeUp) wakeUp();
+    },
+    // Calls back after that many of the browser's animation frames, or for 0
+    // once the browser has had its turn: its waiting events and rendering,
+    // then a message back at once (a timer would be held to 4 ms). While the
+    // page is hidden the browser runs no frames, and the callback waits:
+    // there is no catch-up when it shows again.
+    afterFrames: function(frames, callback) {
+      if (frames <= 0) {
+        if (!Win32Dom.turn) {
+          Win32Dom.turn = new MessageChannel();
+          Win32Dom.turn.port1.onmessage = function() { Win32Dom.afterTurn(); };
+        }
+        Win32Dom.afterTurn = callback;
+        Win32Dom.turn.port2.postMessage(0);
+        return;
+      }
+      var left = frames;
+      var next = function() {
+        if (--left > 0) requestAnimationFrame(next);
+        else callback();
+      };
+      requestAnimationFrame(next);
+    },
+    // The page changes after which a window's picture may need drawing
+    // again, though no input came: the page resized, moved to a screen of
+    // another pixel ratio (or zoomed), or shown again.
+    watchPage: function() {
+      window.addEventListener('resize', Win32Dom.wake);
+      document.addEventListener('visibilitychange', function() {
+        if (!document.hidden) Win32Dom.wake();
+      });
+      var watchRatio = function() {
+        var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+        query.addEventListener('change', function() {
+          Win32Dom.wake();
+          watchRatio();
+        }, {once: true});
+      };
+      watchRatio();
+    },
+    // And a window's canvas: its WebGL context restored, or its size set
+    // (which clears its drawing buffer), by the layer or the page.
+    watchCanvas: function(canvas) {
+      canvas.addEventListener('webglcontextrestored', Win32Dom.wake);
+      new MutationObserver(Win32Dom.wake)
+          .observe(canvas, {attributes: true, attributeFilter: ['width', 'height']});
     },
     modifiers: function(e) {
       return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
@@ -73,13 +132,17 @@ mergeInto(LibraryManager.library, {
               scan >> 8, Win32Dom.character(e), e.repeat ? 1 : 0, e.timeStamp | 0, 0];
     },
     // Whether a focused page control acts on this key itself: Tab moves the
-    // focus, Enter and Space press a button or follow a link, and a text
-    // field takes every key.
+    // focus, Enter and Space press a button or follow a link, the arrows,
+    // Home and End move the focus in a grid, and a text field takes every
+    // key.
     pageControlKey: function(e) {
       if (e.key === 'Tab') return true;
       var target = e.target;
       if (!target || !target.closest || target === document.body) return false;
       if (target.closest('input, textarea, select, [contenteditable]')) return true;
+      if (/^(Arrow(Up|Down|Left|Right)|Home|End)$/.test(e.key) &&
+          target.closest('[role="grid"]'))
+        return true;
       return (e.key === 'Enter' || e.key === ' ') && !!target.closest('button, a[href]');
     },
     // The codes of the keys down whose presses went to a window, whose
@@ -106,6 +169,19 @@ mergeInto(LibraryManager.library, {
                timeStamp: performance.now()};
       Win32Dom.push(Win32Dom.keyRecord(Win32Dom.KEY_DOWN, slot, e));
       Win32Dom.push(Win32Dom.keyRecord(Win32Dom.KEY_UP, slot, e));
+    },
+    // A left click at client pixel (x, y) of the window whose client area is
+    // canvas, as the mouse sends it: moved there, pressed and released, with
+    // no modifier held. The keyboard's focus stays where it is.
+    click: function(canvas, x, y) {
+      for (var slot in Win32Dom.windows) {
+        if (Win32Dom.windows[slot].canvas !== canvas) continue;
+        var now = performance.now() | 0;
+        [[Win32Dom.MOUSE_MOVE, -1, 0], [Win32Dom.MOUSE_DOWN, 0, 1], [Win32Dom.MOUSE_UP, 0, 0]]
+            .forEach(function(m) {
+              Win32Dom.push([m[0], slot | 0, x, y, m[1], m[2], 0, 0, 0, 0, 0, 0, now, 0]);
+            });
+      }
     },
     // The client pixel under a pointer: where it is in the canvas's box on
     // the page, in canvas pixels, whatever CSS scale the page shows the
@@ -137,6 +213,7 @@ mergeInto(LibraryManager.library, {
     listen: function() {
       if (Win32Dom.listening) return;
       Win32Dom.listening = true;
+      Win32Dom.watchPage();
       window.addEventListener('keydown', function(e) { Win32Dom.key(Win32Dom.KEY_DOWN, e); });
       window.addEventListener('keyup', function(e) { Win32Dom.key(Win32Dom.KEY_UP, e); });
       // A button released off a window's canvas ends that window's press
@@ -163,8 +240,10 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // The page's way to press a key for the window the keyboard belongs to.
-  $Win32Dom__postset: 'Module["win32PressKey"] = Win32Dom.pressKey;',
+  // The page's ways to press a key for the window the keyboard belongs to,
+  // and to click a window's client pixel.
+  $Win32Dom__postset: 'Module["win32PressKey"] = Win32Dom.pressKey; ' +
+                      'Module["win32Click"] = Win32Dom.click;',
 
   win32_dom_create_window__deps: ['$Win32Dom'],
   win32_dom_create_window: function(slot, titlePtr, x, y, width, height, clientX, clientY,
@@ -196,6 +275,8 @@ mergeInto(LibraryManager.library, {
       close.type = 'button';
       close.title = 'Close';
       close.setAttribute('aria-label', 'Close');
+      // Clicked, not tabbed to: a caption's buttons are no Tab stops.
+      close.tabIndex = -1;
       close.textContent = '\u00d7';
       close.style.cssText = 'width:24px;height:22px;margin-right:3px;padding:0;' +
           'font:bold 16px sans-serif;line-height:18px;cursor:default;';
@@ -260,6 +341,7 @@ mergeInto(LibraryManager.library, {
       e.preventDefault();
     }, {passive: false});
     canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    Win32Dom.watchCanvas(canvas);
     frame.appendChild(canvas);
     desktop.appendChild(frame);
     Win32Dom.windows[slot] = {frame: frame, canvas: canvas};
@@ -287,49 +369,31 @@ mergeInto(LibraryManager.library, {
   },
 
   // Sleeps (through Asyncify) for that many of the browser's animation
-  // frames, or for 0 only until the browser has had its turn. While the
-  // page is hidden the browser runs no frames, and the program waits:
-  // there is no catch-up when it shows again.
+  // frames, or for 0 only until the browser has had its turn.
   win32_dom_wait_for_frame__deps: ['$Win32Dom', '$callUserCallback'],
   win32_dom_wait_for_frame: function(frames) {
-    // What the benchmark reads: when the first frame was handed over, and
-    // how long the program ran between waking and its next wait.
-    // Asyncify calls this once more as it rewinds the stack on waking;
-    // that call is no frame.
-    var stats = Module['frameStats'] = Module['frameStats'] ||
-        {firstFrame: performance.now(), frames: 0, programMs: 0, wokeAt: 0};
-    if (stats.wokeAt > 0 && Asyncify.state === Asyncify.State.Normal) {
-      stats.frames++;
-      stats.programMs += performance.now() - stats.wokeAt;
-    }
     return Asyncify.handleSleep(function(wakeUp) {
-      var wake = function() {
-        stats.wokeAt = performance.now();
-        // As a callback of the run time, so that the program's exit() on
-        // the way ends it quietly instead of as an uncaught exception.
-        callUserCallback(wakeUp);
-      };
-      if (frames <= 0) {
-        // The browser's turn: its waiting events and rendering, then a
-        // message back at once (a timer would be held to 4 ms).
-        if (!Win32Dom.turn) {
-          Win32Dom.turn = new MessageChannel();
-          Win32Dom.turn.port1.onmessage = function() { Win32Dom.afterTurn(); };
-        }
-        Win32Dom.afterTurn = wake;
-        Win32Dom.turn.port2.postMessage(0);
-        return;
-      }
-      var left = frames;
-      var next = function() {
-        if (--left > 0) requestAnimationFrame(next);
-        else wake();
-      };
-      requestAnimationFrame(next);
+      // As a callback of the run time, so that the program's exit() on the
+      // way ends it quietly instead of as an uncaught exception.
+      Win32Dom.afterFrames(frames, function() { callUserCallback(wakeUp); });
     });
   },
 
-  win32_dom_now_ms: function() {
-    return performance.now() | 0;
+  // Calls the program's pass() once, after that many of the browser's
+  // animation frames, or for 0 once the browser has had its turn.
+  win32_dom_request_pass__deps: ['$Win32Dom', '$callUserCallback'],
+  win32_dom_request_pass: function(frames, pass) {
+    Win32Dom.afterFrames(frames, function() {
+      callUserCallback(function() { {{{ makeDynCall('v', 'pass') }}}(); });
+    });
+  },
+
+  // Calls the program's wake() once, at the first event queued or page
+  // change from now on (Win32Dom.wake).
+  win32_dom_wake_on_event__deps: ['$Win32Dom', '$callUserCallback'],
+  win32_dom_wake_on_event: function(wake) {
+    Win32Dom.wakeUp = function() {
+      callUserCallback(function() { {{{ makeDynCall('v', 'wake') }}}(); });
+    };
   },
 });
