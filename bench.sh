@@ -19,15 +19,19 @@
 # with the renderer's own threads. Both sides share one fresh shader cache.
 #
 #   ./bench.sh [ROUNDS]     ROUNDS repetitions, rounds and runs (default 7)
-#   ./bench.sh web [ROUNDS] the browser build in headless Chromium instead:
-#                           the page's files and their gzip sizes, the
-#                           wasm's size with and without Asyncify, the
-#                           first frame after navigation, and the program
-#                           time a frame left alone and changing every
-#                           frame, against a bare WebGL page, and
-#                           both for the layer's loop with nothing drawn,
-#                           and the frame's cost of the layer's frame wait
-#                           alone (web/bench/web_bench.cjs)
+#   ./bench.sh web [ROUNDS] the browser build in headless Chromium instead,
+#                           beside the game built as before, its loop
+#                           sleeping in SwapBuffers (Asyncify): the page's
+#                           files and their gzip sizes, the first frame
+#                           after navigation, the time a frame with the
+#                           frame unchanged and changing every frame,
+#                           against a bare WebGL page, the same for the
+#                           layer's blocking loop with nothing drawn and
+#                           its frame wait alone, and at rest the whole
+#                           browser's CPU time a second and animation
+#                           frames a second against a blank page and the
+#                           bare one, and the time from a click after the
+#                           rest to its frame (web/bench/web_bench.cjs)
 #
 # BUILD_DIR chooses the build folder (default build/bench); SKIP_CALLGRIND=1
 # leaves out the instruction counts, which take a few minutes.
@@ -41,8 +45,7 @@ if [ "${1:-}" = web ]; then
     ensure_packages "${WEB_TEST_PACKAGES[@]}"
     ./build-web.sh build-web >/dev/null
     web_cmake --build build/web --parallel "$(nproc)" \
-        --target brimblewick_without_asyncify brimblewick_asyncify_all \
-        brimblewick_layer_loop brimblewick_frame_wait >/dev/null
+        --target brimblewick_blocking_loop brimblewick_layer_loop brimblewick_frame_wait >/dev/null
     BRIMBLEWICK_NODE_MODULES=$(web_node_modules) \
         exec node web/bench/web_bench.cjs build-web build/web/web "${2:-7}"
 fi
