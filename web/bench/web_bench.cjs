@@ -13,16 +13,18 @@
 //   - the time a frame costs, medians of ROUNDS runs of a second each, by
 //     the time the page's animation-frame callbacks take (the program's
 //     passes, or the bare page's frame) and Chromium's script and task
-//     times: the game with the pointer moving over it (a message every
-//     frame, the frame the one on screen) and the blocking loop left alone
-//     (it draws every frame), against the bare page with the pointer
-//     moving alike; the game and the blocking loop clicked every frame
-//     (each frame changes: a square and its neighbours turn, and the status
-//     line says which square; the game's standard output is dropped, see
-//     frameCost) against the bare page clicked alike; and the layer's loop
-//     with nothing drawn (layer_loop.cpp) and the layer's frame wait alone
-//     (frame_wait.cpp), both with Asyncify's sleep, on pages as bare as the
-//     bare WebGL one;
+//     times: the game and the blocking loop with the pointer moving over
+//     them (a message every frame, the frame the one on screen) against
+//     the bare page with the pointer moving alike; the blocking loop left
+//     alone (its loop runs every frame; the game's rests) against the bare
+//     page left alone; the game and the blocking loop clicked every frame
+//     (each frame changes: a square and its neighbours turn, and the
+//     status line says which square; the game's standard output is
+//     dropped, see frameCost) against the bare page clicked alike; and the
+//     layer's blocking loop with nothing drawn (layer_loop.cpp) and its
+//     frame wait alone (frame_wait.cpp), both with Asyncify's sleep, on
+//     pages as bare as the bare WebGL one, against the bare page left
+//     alone;
 //   - at rest, after REST_MS left alone: the whole browser's CPU time a
 //     second (every process of it, from /proc) and the animation frames a
 //     second the page runs, for the game, the blocking loop, the bare
@@ -309,9 +311,10 @@ async function main() {
 
     console.log('\n=== Time a frame, ms (medians of ' + rounds + ' runs of 1 s each) ===');
     const kinds = [['game, pointer moving (frame unchanged)', game, 'move'],
-                   ['blocking loop left alone', blocking, null],
                    ['blocking loop, pointer moving', blocking, 'move'],
                    ['bare WebGL page, pointer moving', bare, 'move'],
+                   ['blocking loop left alone', blocking, null],
+                   ['bare WebGL page left alone', bare, null],
                    ['game clicked every frame (changing)', game, 'click'],
                    ['blocking loop clicked every frame', blocking, 'click'],
                    ['bare WebGL page, clicked alike', bare, 'click'],
@@ -331,16 +334,16 @@ async function main() {
         column(m[k].programMs.toFixed(3), 10) + column(m[k].scriptMs.toFixed(3), 10) +
         column(m[k].taskMs.toFixed(3), 10) + m[k].fps.toFixed(1)));
     const ratio = (a, b, name) => (m[a][name] / m[b][name]).toFixed(2);
-    const ratios = (what, a, b, target) => console.log('  ' + column(what, 32) + 'program ' +
+    const ratios = (what, a, b, target) => console.log('  ' + column(what, 34) + 'program ' +
         ratio(a, b, 'programMs') + ', script ' + ratio(a, b, 'scriptMs') + ', tasks ' +
         ratio(a, b, 'taskMs') + (target ? '   (' + target + ')' : ''));
-    ratios('game unchanged / bare', 0, 3, 'target: script <= 1');
-    ratios('blocking loop alone / bare', 1, 3);
-    ratios('blocking loop moving / bare', 2, 3);
-    ratios('game changing / bare', 4, 6, 'target <= 2');
-    ratios('blocking loop changing / bare', 5, 6);
-    ratios('layer loop / bare', 7, 3, 'the blocking loop\'s floor');
-    ratios('frame wait / bare', 8, 3, 'Asyncify\'s sleep alone');
+    ratios('game unchanged / bare, moving', 0, 2, 'target: script <= 1');
+    ratios('blocking loop / bare, moving', 1, 2);
+    ratios('blocking loop alone / bare alone', 3, 4);
+    ratios('game changing / bare', 5, 7, 'target <= 2');
+    ratios('blocking loop changing / bare', 6, 7);
+    ratios('layer loop / bare alone', 8, 4, 'the blocking loop\'s floor');
+    ratios('frame wait / bare alone', 9, 4, 'Asyncify\'s sleep alone');
 
     console.log('\n=== At rest, after ' + REST_MS / 1000 + ' s left alone, over ' +
                 MEASURE_MS / 1000 + ' s (medians of ' + rounds + ' loads) ===');
@@ -368,7 +371,7 @@ async function main() {
     console.log('  after rest - running ' +
                 (median(rest[0].clickMs) - median(rest[0].runningClickMs)).toFixed(1) +
                 ' ms   (target: within one animation frame, ' +
-                (1000 / m[0].fps).toFixed(1) + ' ms)');
+                (1000 / m[4].fps).toFixed(1) + ' ms)');
   } finally {
     await browser.close();
     await server.close();
