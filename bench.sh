@@ -19,15 +19,19 @@
 # with the renderer's own threads. Both sides share one fresh shader cache.
 #
 #   ./bench.sh [ROUNDS]     ROUNDS repetitions, rounds and runs (default 7)
-#   ./bench.sh web [ROUNDS] the browser build in headless Chromium instead:
-#                           the page's files and their gzip sizes, the
-#                           wasm's size with and without Asyncify, the
-#                           first frame after navigation, and the program
-#                           time a frame left alone and changing every
-#                           frame, against a bare WebGL page, and
-#                           both for the layer's loop with nothing drawn,
-#                           and the frame's cost of the layer's frame wait
-#                           alone (web/bench/web_bench.cjs)
+#   ./bench.sh web [ROUNDS] the browser build in headless Chromium instead,
+#                           beside the game built as before, its loop
+#                           sleeping in SwapBuffers (Asyncify): the page's
+#                           files and their gzip sizes, the first frame
+#                           after navigation, the time a frame with the
+#                           frame unchanged and changing every frame,
+#                           against a bare WebGL page, the same for the
+#                           layer's blocking loop with nothing drawn and
+#                           its frame wait alone, and at rest the whole
+#                           browser's CPU time a second and animation
+#                           frames a second against a blank page and the
+#                           bare one, and the time from a click after the
+#                           rest to its frame (web/bench/web_bench.cjs)
 #
 # BUILD_DIR chooses the build folder (default build/bench; the browser's is
 # build/bench-web/tree, its page in build/bench-web/page); SKIP_CALLGRIND=1
@@ -43,8 +47,7 @@ if [ "${1:-}" = web ]; then
     web_tree=build/bench-web/tree page=build/bench-web/page
     BRIMBLEWICK_WEB_TREE=$web_tree ./build-web.sh "$page" >/dev/null
     web_cmake --build "$web_tree" --parallel "$(nproc)" \
-        --target brimblewick_without_asyncify brimblewick_asyncify_all \
-        brimblewick_layer_loop brimblewick_frame_wait >/dev/null
+        --target brimblewick_blocking_loop brimblewick_layer_loop brimblewick_frame_wait >/dev/null
     BRIMBLEWICK_NODE_MODULES=$(web_node_modules) \
         exec node web/bench/web_bench.cjs "$page" "$web_tree/web" "${2:-7}"
 fi

@@ -34,11 +34,11 @@
 #   web        the browser build in headless Chromium (Emscripten, Chromium
 #              and puppeteer-core the first time): the front end's test
 #              suites and the GL subset's in a page, real input over a
-#              probe window, the page without WebGL, on a high-DPI screen
-#              and hidden, scripts played on it and on the Linux build with
-#              every frame compared pixel for pixel, the check that the
-#              main loop's sleep needs no indirect call, and the browser
-#              layer's include graph
+#              probe window, the page without WebGL, on a high-DPI screen,
+#              hidden and at rest, scripts played on it and on the Linux
+#              build with every frame compared pixel for pixel, the check
+#              that only the programs whose loops sleep carry Asyncify, and
+#              the browser layer's include graph
 #
 # Build folders: build/test (core), build/sanitize, build/package (made by
 # package.sh), build-windows (build-windows.sh), build-windows/linux,

@@ -5,7 +5,7 @@
 # time, has none; the programs whose loops sleep in SwapBuffers (the input
 # and swap-interval probes, over win32_main) and the layer's API tables
 # (whose test bodies wait) have it, and the front end's suites, which never
-# wait, have none.
+# wait, and the probe of the loop the browser drives have none.
 #
 #   asyncify_use_test.sh WEB_BUILD     the CMake tree's web/ folder
 set -euo pipefail
@@ -35,4 +35,5 @@ expect no tests/web_selection_test.js
 expect no tests/web_window_procedure_test.js
 expect no tests/web_render_test.js
 expect no tests/web_gl_subset_test.js
+expect no tests/web_browser_loop_probe.js
 finish

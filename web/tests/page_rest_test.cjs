@@ -8,7 +8,10 @@
 //     goes from the instructions to the letter F, shown by one frame alone,
 //     and back to the instructions;
 //   - then the game rests again;
-//   - a key pressed at rest acts as well: R wraps the board again.
+//   - a key pressed at rest acts as well: R wraps the board again;
+//   - the page learns the board (Module.onBoardState) on the first pass and
+//     at each change alone: all wrapped, F's five squares unwrapped, all
+//     wrapped again.
 //
 //   node page_rest_test.cjs WEB_BUILD
 //
@@ -62,6 +65,20 @@ async function main() {
     const lines = [];
     const page = await openPage(browser, lines, false);
     await countPageFrames(page);
+    // The board as the page learns it, from the start: onBoardState set on
+    // the Module the page makes.
+    await page.evaluateOnNewDocument(() => {
+      window.boardReports = [];
+      let module;
+      Object.defineProperty(window, 'Module', {
+        configurable: true,
+        get: () => module,
+        set: (value) => {
+          module = value;
+          if (value) value.onBoardState = (mask) => window.boardReports.push(mask);
+        },
+      });
+    });
     await page.goto(server.url + 'index.html');
     const canvas = await windowCanvas(page);
     await page.waitForFunction(() => window.pageFrames.count > 0, {polling: 50});
@@ -111,6 +128,12 @@ async function main() {
     await page.keyboard.press('r');
     await frames(page, 2);
     check(unwrapped(await board(canvas)).length === 0, 'R pressed at rest wraps the board again');
+
+    // Bit n for square n wrapped: F (5) turned B (1), E (4), F, G (6), J (9).
+    const afterF = 0xFFFF & ~(1 << 1 | 1 << 4 | 1 << 5 | 1 << 6 | 1 << 9);
+    const reports = await page.evaluate(() => window.boardReports);
+    check(JSON.stringify(reports) === JSON.stringify([0xFFFF, afterF, 0xFFFF]),
+          'the page learnt the board at the start and at each change: ' + JSON.stringify(reports));
 
     const errors = pageErrors(lines);
     check(errors.length === 0, 'no errors on the page: ' + JSON.stringify(errors));
