@@ -359,12 +359,17 @@ var Module;
     // (or said why it cannot), in the same task, so that the first paint
     // shows both: laying out text is a slow step, and the game's start
     // need not wait for it.
+    // Until then the page shows no text at all (html.starting, page.css),
+    // but for a start slower than a blink: the notice then says that the
+    // game is loading.
     var fitted = false;
     var fitOnce = function() {
       if (fitted) return;
       fitted = true;
+      clearTimeout(slowStart);
       fitThePage();
     };
+    var slowStart = setTimeout(fitOnce, 250);
 
     Module = {
       // The game's standard output and error, a line at a time.
@@ -413,6 +418,12 @@ var Module;
     };
     var script = document.createElement('script');
     script.src = 'brimblewick.js';
+    script.onerror = function() {
+      fitOnce();
+      document.body.dataset.exitStatus = 'abort';
+      say('Brimblewick could not be loaded (brimblewick.js did not arrive).', true);
+      console.error('Brimblewick could not be loaded: brimblewick.js did not arrive');
+    };
     document.body.appendChild(script);
     Module.win32Canvas = canvasWithContext();
 
@@ -483,6 +494,7 @@ var Module;
     again.addEventListener('click', reloadPage);
     for (var id in KEYS) $(id).addEventListener('click', pressKey);
     keys.hidden = false;
+    root.classList.remove('starting');
     new MutationObserver(windowsChanged).observe(desktop, {childList: true});
     windowsChanged();
     fit();

@@ -135,7 +135,7 @@ async function main() {
     // A rebuilt page on the same server, its worker made as the build makes it.
     const index = path.join(site, 'index.html');
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
-                                .replace('<html lang="en">', '<html lang="en" data-rebuilt="yes">'));
+                                .replace('<html lang="en"', '<html lang="en" data-rebuilt="yes"'));
     execFileSync(cmake, ['-DFOLDER=' + site,
                          '-DTEMPLATE=' + path.join(path.dirname(workerScript), 'service-worker.js.in'),
                          '-DFILES=' + files.join(';'), '-P', workerScript]);

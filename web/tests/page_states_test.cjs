@@ -108,6 +108,30 @@ async function fromDisk(webBuild) {
   }
 }
 
+// A page whose run time does not arrive says so in place of the window,
+// rather than a page with nothing on it.
+async function withoutRunTime(webBuild) {
+  const server = await serve(webBuild,
+                             {files: {'/brimblewick.js': path.join(webBuild, 'missing.js')}});
+  const browser = await launch();
+  try {
+    const page = await openPage(browser, [], false);
+    await page.goto(server.url + 'index.html');
+    await page.waitForFunction(() => document.body.dataset.exitStatus, {timeout: 10000})
+        .catch(() => {});
+    const said = await page.evaluate(() => {
+      const notice = document.getElementById('notice');
+      return {status: document.body.dataset.exitStatus, text: notice.textContent.trim(),
+              shown: notice.getBoundingClientRect().height > 0};
+    });
+    check(said.status === 'abort' && said.shown && /could not be loaded/.test(said.text),
+          'without its run time: the page says "' + said.text + '"');
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
 // The page served with the strict policy: no violation of it is reported,
 // as an event or on the console, and the game plays.
 async function strictPolicy(webBuild) {
@@ -294,6 +318,7 @@ async function main() {
     await withoutWebGL(server.url + 'index.html');
     await withoutWebAssembly(server.url + 'index.html');
     await fromDisk(webBuild);
+    await withoutRunTime(webBuild);
     await strictPolicy(webBuild);
     await statusLine(server.url + 'index.html');
     await highDpi(server.url + 'index.html');
