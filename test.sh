@@ -38,7 +38,8 @@
 #              hidden and at rest, scripts played on it and on the Linux
 #              build with every frame compared pixel for pixel, the check
 #              that only the programs whose loops sleep carry Asyncify, and
-#              the browser layer's include graph
+#              that the page and the program use only the Module properties
+#              their contract names
 #
 # Build folders: build/test (core), build/sanitize, build/package (made by
 # package.sh), build-windows (build-windows.sh), build-windows/linux,

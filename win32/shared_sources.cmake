@@ -6,7 +6,8 @@
 #   x11/       over Xlib and GLX (x11_*, glx_*), with posix/ for the clock,
 #              the waiting and the process's start-up (win32_main);
 #   headless/  no window system at all (headless_*), with posix/ too;
-#   web/win32  the browser's DOM and WebGL (dom_*, webgl_*).
+#   web/       the browser's DOM and WebGL (dom_*, webgl_*), added by the
+#              browser build (web/CMakeLists.txt).
 set(win32_shared_sources
     # window manager: classes, windows, message queue, default procedure,
     # the input sink and the Win32 side of input, the system's icons and cursors

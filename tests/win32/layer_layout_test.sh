@@ -11,7 +11,7 @@
 set -u
 root=$1
 shared=$root/win32/src
-backends=("$root/win32/x11" "$root/win32/headless" "$root/win32/posix" "$root/web/win32/src")
+backends=("$root/win32/x11" "$root/win32/headless" "$root/win32/posix" "$root/win32/web")
 # shellcheck source=tests/shell_check.sh
 source "$(dirname "$0")/../shell_check.sh"
 

@@ -287,6 +287,7 @@ async function main() {
     for (const suffix of ['.js', '.wasm'])
       files['/' + program + suffix] = path.resolve(webBuild, program + suffix);
   }
+  files['/page_contract.js'] = path.resolve(__dirname, '../shell/page_contract.js');
   const benchPages = await serve(__dirname, {files});
   const game = server.url + 'index.html', blocking = blockingServer.url + 'index.html';
   const bare = benchPages.url + 'bare_webgl.html', blank = benchPages.url + 'blank.html';

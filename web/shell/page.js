@@ -8,7 +8,8 @@
 // offers a new build once it has been kept.
 'use strict';
 
-// What the game's run time (brimblewick.js) reads.
+// What the game's run time (brimblewick.js) reads: only the properties
+// page_contract.js names.
 var Module;
 
 (function() {
@@ -323,15 +324,14 @@ var Module;
   // The canvas of the game's window, with its WebGL context opened now,
   // while the game loads, rather than when the game asks for it: opening
   // it is the slowest step of the first frame. The layer takes it for its
-  // first window (dom_library.js), and asks for the same context, whose
-  // attributes these are (webgl_context.cpp).
+  // first window (dom_library.js), and asks for the same context: both
+  // take its size and attributes from page_contract.js.
   function canvasWithContext() {
     var canvas = document.createElement('canvas');
-    canvas.width = 494;
-    canvas.height = 462;
+    canvas.width = PageContract.CLIENT_SIZE.width;
+    canvas.height = PageContract.CLIENT_SIZE.height;
     try {
-      canvas.getContext('webgl', {alpha: false, depth: true, stencil: false, antialias: false,
-                                  premultipliedAlpha: false, preserveDrawingBuffer: false});
+      canvas.getContext('webgl', PageContract.CONTEXT_ATTRIBUTES);
     } catch (e) {
       // The game says so when it asks for the context itself.
     }

@@ -12,7 +12,9 @@
 // except the keys a focused page control acts on (Tab, Enter and Space on a
 // button, the arrows, Home and End in a grid); Module.win32PressKey lets the
 // page's own controls press a key as the keyboard does, and
-// Module.win32Click click a client pixel as the mouse does.
+// Module.win32Click click a client pixel as the mouse does. Every property
+// of Module the page and the program hand each other is named in
+// web/shell/page_contract.js, which is linked in before this.
 //
 // Event records, as the layer reads them (int32 fields):
 //   type, slot, x, y, button, buttons, modifiers, key code, scan code,

@@ -5,6 +5,7 @@
 #include "last_error.h"
 #include "window_system.h"
 
+#include <emscripten/em_js.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
@@ -18,20 +19,26 @@ struct SystemContext {
 namespace
 {
 
+// One of the context's attributes as the page and the layer share them
+// (CONTEXT_ATTRIBUTES of web/shell/page_contract.js, which a page that
+// opens its first window's context early asks for too).
+// clang-format off
+EM_JS(EM_BOOL, shared_context_attribute, (const char *name), {
+    return PageContract.CONTEXT_ATTRIBUTES[UTF8ToString(name)] ? 1 : 0;
+});
+// clang-format on
+
 // A WebGL 1 context on the window's canvas, or 0 when the browser has none.
-// (A page that starts the context of its first window's canvas early,
-// Module.win32Canvas, asks for the same attributes: web/shell/page.js.)
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE create_webgl_context(const Win32Window &w)
 {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
-    attributes.alpha = EM_FALSE; // the pixel format has no alpha to show
-    attributes.depth = EM_TRUE;
-    attributes.stencil = EM_FALSE;
-    // Aliased, as the fixed-function pipeline draws unless asked otherwise.
-    attributes.antialias = EM_FALSE;
-    attributes.premultipliedAlpha = EM_FALSE;
-    attributes.preserveDrawingBuffer = EM_FALSE; // SwapBuffers exchanges the buffers
+    attributes.alpha = shared_context_attribute("alpha");
+    attributes.depth = shared_context_attribute("depth");
+    attributes.stencil = shared_context_attribute("stencil");
+    attributes.antialias = shared_context_attribute("antialias");
+    attributes.premultipliedAlpha = shared_context_attribute("premultipliedAlpha");
+    attributes.preserveDrawingBuffer = shared_context_attribute("preserveDrawingBuffer");
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;
     attributes.enableExtensionsByDefault = EM_FALSE;
