@@ -44,7 +44,8 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const {serve, launch, openPage} = require(path.join(__dirname, '../tests/browser.cjs'));
+const {serve, launch, openPage, countPageFrames} =
+    require(path.join(__dirname, '../tests/browser.cjs'));
 const {usage, runCommand} = require(path.join(__dirname, '../tests/command.cjs'));
 
 const REST_MS = 4000;     // left alone this long before the rest is measured
@@ -60,32 +61,15 @@ const kib = (bytes) => (bytes / 1024).toFixed(1) + ' KiB';
 const column = (text, width) => text + ' '.repeat(Math.max(width - text.length, 1));
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// What the benchmark counts in every page, installed before it loads: the
-// page's animation-frame callbacks (their number, and the time they take:
-// a program's passes, the bare page's frames), when the page first asked
-// for one (its first frame is drawn by then), and when it last drew into
-// WebGL. Its own frames go through benchAnimationFrame, uncounted.
-function instrument() {
-  const frame = window.requestAnimationFrame.bind(window);
-  const stats = window.benchStats = {frames: 0, programMs: 0, firstFrame: 0, lastDraw: 0};
-  window.benchAnimationFrame = frame;
-  window.requestAnimationFrame = (callback) => {
-    if (stats.firstFrame === 0) stats.firstFrame = performance.now();
-    return frame((time) => {
-      const start = performance.now();
-      ++stats.frames;
-      try {
-        callback(time);
-      } finally {
-        stats.programMs += performance.now() - start;
-      }
-    });
-  };
+// When the page last drew into WebGL (window.lastDraw), installed before
+// it loads; its animation frames are counted by countPageFrames.
+function watchDraws() {
+  window.lastDraw = 0;
   const proto = WebGLRenderingContext.prototype;
   for (const name of ['drawArrays', 'drawElements']) {
     const draw = proto[name];
     proto[name] = function(...args) {
-      stats.lastDraw = performance.now();
+      window.lastDraw = performance.now();
       return draw.apply(this, args);
     };
   }
@@ -98,15 +82,16 @@ async function openInstrumented(browser, url) {
   // costs the page about half a millisecond, which a player's browser does
   // not charge; the line goes nowhere here.
   await page.evaluateOnNewDocument(() => { console.log = () => {}; });
-  await page.evaluateOnNewDocument(instrument);
+  await countPageFrames(page);
+  await page.evaluateOnNewDocument(watchDraws);
   await page.goto(url);
   return page;
 }
 
 async function firstFrame(browser, url) {
   const page = await openInstrumented(browser, url);
-  await page.waitForFunction(() => window.benchStats.firstFrame > 0, {polling: 'raf'});
-  const ms = await page.evaluate(() => window.benchStats.firstFrame);
+  await page.waitForFunction(() => window.pageFrames.first > 0, {polling: 'raf'});
+  const ms = await page.evaluate(() => window.pageFrames.first);
   await page.close();
   return ms;
 }
@@ -129,9 +114,9 @@ function everyFrame(page, kind) {
         canvas.dispatchEvent(new PointerEvent('pointerdown', {...at(), buttons: 1}));
         canvas.dispatchEvent(new PointerEvent('pointerup', {...at(), buttons: 0}));
       }
-      window.benchAnimationFrame(send);
+      window.testAnimationFrame(send);
     };
-    window.benchAnimationFrame(send);
+    window.testAnimationFrame(send);
   }, kind);
 }
 
@@ -143,13 +128,13 @@ function everyFrame(page, kind) {
 // none.
 async function frameCost(browser, url, seconds, input) {
   const page = await openInstrumented(browser, url);
-  await page.waitForFunction(() => window.benchStats.firstFrame > 0, {polling: 100});
+  await page.waitForFunction(() => window.pageFrames.first > 0, {polling: 100});
   if (input) await everyFrame(page, input);
-  await page.waitForFunction(() => window.benchStats.frames > 30, {polling: 100});
+  await page.waitForFunction(() => window.pageFrames.count > 30, {polling: 100});
   const devtools = await page.target().createCDPSession();
   await devtools.send('Performance.enable');
   const sample = async () => {
-    const stats = await page.evaluate(() => ({...window.benchStats, now: performance.now()}));
+    const stats = await page.evaluate(() => ({...window.pageFrames, now: performance.now()}));
     const {metrics} = await devtools.send('Performance.getMetrics');
     for (const m of metrics) stats[m.name] = m.value;
     return stats;
@@ -158,11 +143,11 @@ async function frameCost(browser, url, seconds, input) {
   await pause(seconds * 1000);
   const after = await sample();
   await page.close();
-  const frames = after.frames - before.frames;
+  const frames = after.count - before.count;
   const perFrame = (name, scale) => (after[name] - before[name]) * scale / frames;
   return {
     fps: frames * 1000 / (after.now - before.now),
-    programMs: perFrame('programMs', 1),
+    programMs: perFrame('ms', 1),
     scriptMs: perFrame('ScriptDuration', 1000),
     taskMs: perFrame('TaskDuration', 1000),
   };
@@ -217,7 +202,7 @@ async function atRest(browser, url, click, clickRunning) {
   const page = await openInstrumented(browser, url);
   await pause(REST_MS);
   const pid = browser.process().pid;
-  const frames = () => page.evaluate(() => window.benchStats.frames);
+  const frames = () => page.evaluate(() => window.pageFrames.count);
   const cpu0 = browserCpuMs(pid), frames0 = await frames(), t0 = Date.now();
   await pause(MEASURE_MS);
   const cpu1 = browserCpuMs(pid), frames1 = await frames(), t1 = Date.now();
@@ -233,9 +218,9 @@ async function atRest(browser, url, click, clickRunning) {
     });
     await page.mouse.click(box.x + 62, box.y + 54);
     await page.waitForFunction(() => window.benchPress > 0 &&
-                                     window.benchStats.lastDraw > window.benchPress,
+                                     window.lastDraw > window.benchPress,
                                {polling: 'raf', timeout: 5000});
-    return page.evaluate(() => window.benchStats.lastDraw - window.benchPress);
+    return page.evaluate(() => window.lastDraw - window.benchPress);
   };
   if (click) result.clickMs = await clickToFrame();
   if (clickRunning) {

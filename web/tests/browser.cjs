@@ -141,23 +141,28 @@ function frames(page, count) {
 // Counts the animation frames the page's own scripts run (the game's
 // passes, whose loop the browser drives), from before the page loads:
 // window.pageFrames holds the number of their callbacks and the time they
-// took, in ms. The tests' own waits (frames() above) use the browser's
+// took, in ms, and when the page first asked for one (0 until then; a
+// program asks once its first frame is drawn). The tests' and the
+// benchmark's own waits (frames() above) use the browser's
 // requestAnimationFrame, kept as window.testAnimationFrame, and are not
 // counted.
 function countPageFrames(page) {
   return page.evaluateOnNewDocument(() => {
     const frame = window.requestAnimationFrame.bind(window);
-    const counted = window.pageFrames = {count: 0, ms: 0};
+    const counted = window.pageFrames = {count: 0, ms: 0, first: 0};
     window.testAnimationFrame = frame;
-    window.requestAnimationFrame = (callback) => frame((time) => {
-      const start = performance.now();
-      ++counted.count;
-      try {
-        callback(time);
-      } finally {
-        counted.ms += performance.now() - start;
-      }
-    });
+    window.requestAnimationFrame = (callback) => {
+      if (counted.first === 0) counted.first = performance.now();
+      return frame((time) => {
+        const start = performance.now();
+        ++counted.count;
+        try {
+          callback(time);
+        } finally {
+          counted.ms += performance.now() - start;
+        }
+      });
+    };
   });
 }
 
