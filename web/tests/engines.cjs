@@ -55,9 +55,7 @@ function noNetwork() {
 
 // Firefox ESR in a fresh profile of its own in a temporary folder (which
 // puppeteer-core makes, fills with its preferences for automation, and
-// removes), with everything else that would reach the network off as well,
-// and WebGL allowed on Mesa's software renderer, which it does not trust
-// by default.
+// removes), its traffic sent to the proxy.
 async function launchFirefox(proxyPort) {
   // Remote settings (blocklists, experiments, certificate lists) are kept
   // on a server the profile may name only with this variable set: a port of
@@ -78,7 +76,6 @@ async function launchFirefox(proxyPort) {
       'network.proxy.ssl_port': proxyPort,
       'network.proxy.no_proxies_on': '',
       'services.settings.server': settings,
-      'webgl.force-enabled': true,
     },
   });
 }
