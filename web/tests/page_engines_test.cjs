@@ -254,26 +254,33 @@ async function mouseGame(engine, url) {
           errors: await engine.evaluate(() => window.testErrors)};
 }
 
+// Whether two pictures ({width, height, rgb}) are the same, pixel for
+// pixel; and how they differ, for a check's line: the sizes, or how many
+// pixels differ and the box around them.
+const same = (a, b) => b && a.width === b.width && a.height === b.height && a.rgb.equals(b.rgb);
+function differences(a, b) {
+  if (!b) return ': nothing to compare with';
+  if (a.width !== b.width || a.height !== b.height)
+    return ': ' + a.width + ' x ' + a.height + ' against ' + b.width + ' x ' + b.height;
+  let count = 0;
+  const box = {left: a.width, top: a.height, right: -1, bottom: -1};
+  for (let p = 0; p < a.width * a.height; ++p) {
+    if (a.rgb.readUIntBE(p * 3, 3) === b.rgb.readUIntBE(p * 3, 3)) continue;
+    ++count;
+    const x = p % a.width, y = Math.floor(p / a.width);
+    Object.assign(box, {left: Math.min(box.left, x), top: Math.min(box.top, y),
+                        right: Math.max(box.right, x), bottom: Math.max(box.bottom, y)});
+  }
+  return count === 0 ? '' : ': ' + count + ' pixels differ, within (' + box.left + ', ' +
+                            box.top + ') to (' + box.right + ', ' + box.bottom + ')';
+}
+
 // Each frame against the reference engine's, pixel for pixel.
 function compareFrames(frames, reference) {
   frames.forEach((frame, n) => {
-    const other = reference[n];
-    let differ = -1, count = 0;
-    const same = other && frame.pixels.width === other.pixels.width &&
-                 frame.pixels.height === other.pixels.height;
-    if (same) {
-      for (let p = 0; p < frame.pixels.width * frame.pixels.height; ++p) {
-        if (frame.pixels.rgb.readUIntBE(p * 3, 3) !== other.pixels.rgb.readUIntBE(p * 3, 3)) {
-          if (differ < 0) differ = p;
-          ++count;
-        }
-      }
-    }
-    const where = differ < 0 ? '' : ': ' + count + ' pixels differ, the first at (' +
-        differ % frame.pixels.width + ', ' + Math.floor(differ / frame.pixels.width) + ')';
-    check(same && count === 0, 'the frame ' + frame.what + ' is Chromium\'s' +
-          (same ? where : ': ' + frame.pixels.width + ' x ' + frame.pixels.height + ' against ' +
-                          (other ? other.pixels.width + ' x ' + other.pixels.height : 'none')));
+    const other = reference[n] && reference[n].pixels;
+    check(same(frame.pixels, other),
+          'the frame ' + frame.what + ' is Chromium\'s' + differences(frame.pixels, other));
   });
 }
 
@@ -362,13 +369,34 @@ async function keyboardWin(engine, url) {
   check(errors.length === 0, 'no errors on the page: ' + JSON.stringify(errors));
 }
 
+// The files the page names (its style sheet, scripts and icons, and the
+// icons of its manifest) that cannot be fetched, from the page: with the
+// server gone, those its service worker does not have.
+async function namedFilesMissing() {
+  const names = Array.from(document.querySelectorAll('link[href], script[src]'),
+                           (e) => e.href || e.src);
+  const manifest = document.querySelector('link[rel="manifest"]');
+  if (manifest) {
+    const icons = await fetch(manifest.href).then((r) => r.json()).then((m) => m.icons || [],
+                                                                          () => []);
+    names.push(...icons.map((icon) => new URL(icon.src, manifest.href).href));
+  }
+  const missing = [];
+  for (const name of new Set(names)) {
+    const ok = await fetch(name).then((r) => r.ok, () => false);
+    if (!ok) missing.push(name.replace(location.origin, ''));
+  }
+  return missing;
+}
+
 // The page as it is built (no script of the test's), visited once, then
 // loaded and played with its server gone.
 async function offline(engine, webBuild) {
   const server = await servePage(webBuild, false);
   let closed = false;
   try {
-    await loaded(engine, server.url + 'index.html');
+    const onlineAt = await loaded(engine, server.url + 'index.html');
+    const online = {at: onlineAt, pixels: await clientPixels(engine, onlineAt)};
     const kept = await waitFor(engine, async () => {
       const registration = await navigator.serviceWorker.getRegistration();
       const names = await caches.keys();
@@ -383,6 +411,13 @@ async function offline(engine, webBuild) {
       const at = await loaded(engine, address).catch(() => null);
       let board = 'no window';
       if (at) {
+        const shown = await clientPixels(engine, at);
+        check(JSON.stringify(at) === JSON.stringify(online.at) && same(shown, online.pixels),
+              'with the server gone, ' + address + ' is laid out as it was online, and its ' +
+              'window shows the same' + differences(shown, online.pixels));
+        const missing = await engine.evaluate(namedFilesMissing);
+        check(missing.length === 0, 'and every file it names is there: ' +
+                                    (missing.join(', ') || 'none missing'));
         await engine.click(...centre(at.squares[square('F')]));
         await sleep(SETTLE_MS);
         board = unwrapped(await clientPixels(engine, at), at);
