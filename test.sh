@@ -192,7 +192,7 @@ stage_web() {
     step "install puppeteer-core, configure $web_linux_build" configure_web_tests
     step "build the Linux game and the play recorder" \
         cmake --build "$web_linux_build" --parallel "$jobs" --target brimblewick web_play_recorder
-    step "run the browser tests in Chromium, Firefox ESR and WebKitGTK" \
+    step "run the browser tests in the three engines" \
         run_ctest --test-dir "$web_linux_build" --output-on-failure --no-tests=error --parallel "$jobs" \
         --label-regex '^web$'
 }
