@@ -621,9 +621,8 @@ TEST_F(Layer, KeysArriveAsVirtualKeysWithTheirLParamBits)
     }
 }
 
-// Every extended key, pressed and released alone: its scan code with the
-// extended bit (24), on the left of the keyboard or the right. The right
-// Alt is a system key as the left one is.
+// Every extended key, pressed and released alone, with its scan code and
+// the extended bit (24); the right Alt is a system key, as the left one is.
 TEST_F(Layer, EveryExtendedKeyArrivesWithItsScanCode)
 {
     show();
@@ -887,13 +886,13 @@ TEST_F(Layer, DoubleClicksAtTheirLimits)
         {"the second press at the time limit", {{x, y, 0}, {x, y, 500}}, {single, dbl}},
         {"a millisecond past it", {{x, y, 0}, {x, y, 501}}, {single, single}},
         {"moved right to the distance limit", {{x, y, 0}, {x + 2, y, 100}}, {single, dbl}},
-        {"a pixel past it", {{x, y, 0}, {x + 3, y, 100}}, {single, single}},
+        {"a pixel further right", {{x, y, 0}, {x + 3, y, 100}}, {single, single}},
         {"moved left to the limit", {{x, y, 0}, {x - 2, y, 100}}, {single, dbl}},
-        {"a pixel past it", {{x, y, 0}, {x - 3, y, 100}}, {single, single}},
+        {"a pixel further left", {{x, y, 0}, {x - 3, y, 100}}, {single, single}},
         {"moved down to the limit", {{x, y, 0}, {x, y + 2, 100}}, {single, dbl}},
-        {"a pixel past it", {{x, y, 0}, {x, y + 3, 100}}, {single, single}},
+        {"a pixel further down", {{x, y, 0}, {x, y + 3, 100}}, {single, single}},
         {"moved up to the limit", {{x, y, 0}, {x, y - 2, 100}}, {single, dbl}},
-        {"a pixel past it", {{x, y, 0}, {x, y - 3, 100}}, {single, single}},
+        {"a pixel further up", {{x, y, 0}, {x, y - 3, 100}}, {single, single}},
         {"a third press starts over, a fourth pairs with it",
          {{x, y, 0}, {x, y, 100}, {x, y, 100}, {x, y, 100}},
          {single, dbl, single, dbl}},

@@ -119,10 +119,9 @@ void layer_driver::timed_clicks(HWND hwnd, const std::vector<Click> &clicks)
     test_support::TestDisplay &d = display();
     const Window w = x_windows[hwnd];
     const Window root = d.root();
-    static Time clock = static_cast<Time>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    // A clock of the driver's own, which only moves forward: a window's
+    // double clicks are told by the times of its own presses alone.
+    static Time clock = 1000;
     for (const Click &c : clicks) {
         clock += c.after_ms;
         int root_x, root_y;
