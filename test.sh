@@ -5,13 +5,14 @@
 #
 # Runs every stage below in order, or only the named ones. Each step prints
 # one line (stage, what it does, result, time) and its output goes to the
-# log file whose path is printed first. A failing step shows the last lines
-# of its output and ends its stage; the next stage still runs, and the run
-# ends with a summary of the stages, with the tests each ran, passed, failed
-# and skipped (a stage that ran none fails), and a last line of the totals,
-# "N passed, N failed, N skipped"; its status is a failure when anything
-# failed. -v prints every step's output as it comes instead, and keeps no
-# log.
+# log file whose path is printed first. A step that runs tests fails when
+# its runner exits non-zero or its report counts a failure or an error. A
+# failing step shows the last lines of its output and ends its stage; the
+# next stage still runs, and the run ends with a summary of the stages, with
+# the tests each ran, passed, failed and skipped (a stage that ran none
+# fails), and a last line of the totals, "N passed, N failed, N skipped";
+# its status is a failure when anything failed. -v prints every step's
+# output as it comes instead, and keeps no log.
 #
 # Stages:
 #   core       shellcheck on every shell script, then the optimised build and
