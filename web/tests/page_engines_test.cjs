@@ -50,10 +50,12 @@ const ALL_WRAPPED = 'Every square is wrapped.';
 const MISS = 'Incorrect choice! Try again...';
 const OVER = 'The game is over.';
 // What the live region says after each move of the winning game, C, E, L,
-// then N: each text holds these words.
+// then N: each text holds these words (the last of the squares unwrapped
+// since the board was last said, and how many are left wrapped; how far
+// back an announcement goes is web.page_access's to check).
 const WINNING_TEXTS = [
-  ['B, C, D and G unwrapped. 12 wrapped.'], ['A, E, F and I unwrapped. 8 wrapped.'],
-  ['H, K, L and P unwrapped. 4 wrapped.'], ['J, M, N and O unwrapped. None wrapped.', WON],
+  ['B, C, D and G unwrapped. 12 wrapped.'], ['I unwrapped. 8 wrapped.'],
+  ['P unwrapped. 4 wrapped.'], ['unwrapped. None wrapped.', WON],
 ];
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
