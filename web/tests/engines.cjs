@@ -241,6 +241,8 @@ async function launchWebKit(proxyPort, width, height) {
 // puppeteer-core's key names, screenshot() of the viewport as a PNG,
 // close()}.
 async function launchEngine(name, proxyPort, width, height) {
+  if (name !== 'chromium' && !process.env.DISPLAY)
+    throw new Error(name + ' needs an X display: run the test under tests/with-xvfb.sh');
   if (name === 'chromium') {
     const browser = await launchChromium(['--proxy-server=http://127.0.0.1:' + proxyPort]);
     return puppeteerEngine(name, browser, width, height);
