@@ -26,6 +26,10 @@ const puppeteer = require(path.join(process.env.BRIMBLEWICK_NODE_MODULES, 'puppe
 
 const ENGINES = ['chromium', 'firefox', 'webkit'];
 
+// A test stopped (as CTest stops one past its time) exits, so that the
+// engines it started go with it.
+process.once('SIGTERM', () => process.exit(143));
+
 // A proxy on 127.0.0.1 that refuses every request and keeps each one's
 // target: {port, requests, close}.
 function noNetwork() {
@@ -147,6 +151,10 @@ async function launchWebKit(proxyPort, width, height) {
   const driver = spawn(process.env.BRIMBLEWICK_WEBKIT_DRIVER || 'WebKitWebDriver',
                        ['--port=' + port], {stdio: ['ignore', 'ignore', 'inherit']});
   const exited = new Promise((resolve) => driver.once('exit', resolve));
+  // The driver goes with this process (puppeteer-core does as much for
+  // the browsers it starts).
+  const orphaned = () => driver.kill();
+  process.once('exit', orphaned);
   const base = 'http://127.0.0.1:' + port;
   const call = async (method, where, body) => {
     const response = await fetch(base + where, {
@@ -165,6 +173,7 @@ async function launchWebKit(proxyPort, width, height) {
   const stop = async () => {
     driver.kill();
     await exited;
+    process.removeListener('exit', orphaned);
   };
   try {
     // The driver answers once it listens.
