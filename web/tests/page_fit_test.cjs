@@ -15,8 +15,9 @@
 //
 // WEB_BUILD holds index.html and the game's .js and .wasm.
 'use strict';
-const {serve, launch, openPage, frames, pngToRgb, windowCanvas, pageErrors, pageContract} =
-    require('./browser.cjs');
+const {
+  serve, launch, openPage, frames, pngToRgb, windowCanvas, pageErrors, pageContract, countPageFrames,
+} = require('./browser.cjs');
 const {usage, verdict, checks, runCommand} = require('./command.cjs');
 
 // Each size's fit: sharp (whole device pixels a window pixel) or the
@@ -196,10 +197,12 @@ async function playEverySquare(page, cdp, lines, what) {
 // A phone whose pixel ratio alone changes (the page moved to another
 // screen, or zoomed), twice: no resize, and the page fits again each time,
 // here from two device pixels a window pixel to the largest size
-// resampled, and back to sharp at two device pixels a CSS pixel.
+// resampled, and then to three at four device pixels a CSS pixel; and the
+// game, at rest, is woken each time to draw its frame for the new screen.
 async function ratioChange(browser, url) {
   const lines = [];
   const page = await openPage(browser, lines, false);
+  await countPageFrames(page);
   await emulate(page, 412, 915, 3);
   await page.goto(url);
   await windowCanvas(page);
@@ -210,8 +213,17 @@ async function ratioChange(browser, url) {
     addEventListener('resize', () => ++window.resizes);
   });
   const cdp = await page.createCDPSession();
-  const rendered = [];
+  const rendered = [], woken = [];
+  const gameFrames = () => page.evaluate(() => window.pageFrames.count);
   for (const [ratio, motion] of [[1, 'reduce'], [4, 'no-preference']]) {
+    // At rest first: no frame for 300 ms.
+    let before = await gameFrames();
+    for (let i = 0; i < 20; ++i) {
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
+      const now = await gameFrames();
+      if (now === before) break;
+      before = now;
+    }
     await emulate(page, 412, 915, ratio);
     // DevTools' emulation changes the ratio without having the page's
     // media queries evaluated again, which a real change of screen does; a
@@ -222,16 +234,17 @@ async function ratioChange(browser, url) {
     const f = await layout(page);
     widths.push(f.window.width);
     rendered.push(f.resampled);
+    woken.push((await gameFrames()) - before);
   }
   const resizes = await page.evaluate(() => window.resizes);
   // 396 CSS pixels fit: at 3, two device pixels a window pixel (333.33);
   // at 1, all 396 resampled; at 4, three (375).
   const expected = [1000 / 3, 396, 375];
   check(widths.every((w, n) => Math.abs(w - expected[n]) < 0.01) && rendered[0] === 'auto' &&
-        rendered[1] === 'pixelated',
+        rendered[1] === 'pixelated' && woken.every((n) => n > 0),
         'from 3 to 1 to 4 device pixels a CSS pixel at 412 x 915, with ' + resizes + ' resize ' +
         'events: the window ' + widths.map((w) => w.toFixed(2)).join(', then ') + ' px wide, ' +
-        rendered.join(', then '));
+        rendered.join(', then ') + '; the game woken for ' + woken.join(', then ') + ' frames');
   await page.close();
 }
 
