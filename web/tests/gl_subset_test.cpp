@@ -25,11 +25,19 @@ namespace
 // A window of the game's size with a current rendering context.
 class GlSubset : public testing::Test
 {
+  public:
+    // The window's client area, the game's.
+    static int client_width, client_height;
+
   protected:
     static void SetUpTestSuite()
     {
         hwnd =
             create_test_window("GlSubsetTest", "GL subset", WS_CAPTION, DefWindowProcA, NULL, NULL);
+        RECT client = {};
+        GetClientRect(hwnd, &client);
+        client_width = client.right;
+        client_height = client.bottom;
         dc = GetDC(hwnd);
         set_opengl_pixel_format(dc);
         rc = wglCreateContext(dc);
@@ -60,6 +68,8 @@ class GlSubset : public testing::Test
     static HDC dc;
     static HGLRC rc;
 };
+int GlSubset::client_width;
+int GlSubset::client_height;
 HWND GlSubset::hwnd;
 HDC GlSubset::dc;
 HGLRC GlSubset::rc;
@@ -121,10 +131,10 @@ TEST_F(GlSubset, TheFirstErrorIsKeptUntilItIsRead)
 
 TEST_F(GlSubset, ARefusedCallChangesNothing)
 {
-    glViewport(0, 0, 494, 462);
+    glViewport(0, 0, client_width, client_height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, 494, 0, 462, -1, 1);
+    glOrtho(0, client_width, 0, client_height, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glClearColor(0, 0, 0, 1);
@@ -195,7 +205,7 @@ void end_frame()
 // each thing that decides its pixels or its text, and for a command left
 // out of its end or added to it.
 struct Frame {
-    int viewport_width = 494;
+    int viewport_width = 0; // the client area's, once drawn
     float shift = 0; // a translation of the modelview matrix
     float clear_colour = 1;
     float cell_grey = 0.5f;
@@ -209,10 +219,11 @@ struct Frame {
 
 void draw(const Frame &f)
 {
-    glViewport(0, 0, f.viewport_width, 462);
+    const int width = f.viewport_width > 0 ? f.viewport_width : GlSubset::client_width;
+    glViewport(0, 0, width, GlSubset::client_height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, 494, 0, 462, -1, 1);
+    glOrtho(0, GlSubset::client_width, 0, GlSubset::client_height, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(f.shift, 0, 0);
@@ -283,7 +294,7 @@ TEST_F(GlSubset, AFrameIsDrawnUnlessItIsTheOneDrawnLast)
         const char *what;
         void (*change)(Frame &);
     } cases[] = {
-        {"the viewport", [](Frame &f) { f.viewport_width = 493; }},
+        {"the viewport", [](Frame &f) { f.viewport_width = GlSubset::client_width - 1; }},
         {"the modelview matrix", [](Frame &f) { f.shift = 1; }},
         {"the clear colour", [](Frame &f) { f.clear_colour = 254 / 255.0f; }},
         {"a colour by its least step", [](Frame &f) { f.cell_grey = 0.5f + 1 / 255.0f; }},
@@ -388,5 +399,5 @@ TEST_F(GlSubset, WindowPositionsTakeEachAxisFromItsOwnViewportOrigin)
         EXPECT_EQ(pixel(origin.y + 100, origin.x + 50), origin.x == origin.y ? 0u : 0xFFFFFFu)
             << "and not the one with the axes' origins swapped";
     }
-    glViewport(0, 0, 494, 462);
+    glViewport(0, 0, client_width, client_height);
 }

@@ -151,7 +151,7 @@ for (const file of pageScripts) {
 
 // No copy of the sizes or the board's geometry in the page or its tests:
 // the window's and the client area's sizes (the contract's), the drawing's
-// extent and the cells' (src/board_layout.h). The page's tests may use 500
+// extent and the cells' (src/board_layout.h). The browser tests may use 500
 // (a time, say) but not the others.
 const layout = fs.readFileSync(at('src/board_layout.h'), 'utf8');
 const constant = (name) => Number(new RegExp(name + '\\s*=\\s*(\\d+)').exec(layout)[1]);
@@ -159,7 +159,10 @@ const geometry = [contract.CLIENT_SIZE.width, contract.CLIENT_SIZE.height,
                   constant('kDrawingWidth'), constant('kDrawingHeight')];
 const windowSize = [contract.WINDOW_SIZE.width, contract.WINDOW_SIZE.height];
 const pageFiles = listed.filter((name) => name !== 'page_contract.js').map(source);
-const pageTests = filesIn('web/tests', /^(page_\w+_test|play_comparison_test|browser)\.cjs$/);
+const testFiles = (folder) => fs.readdirSync(at(folder), {withFileTypes: true}).flatMap((e) =>
+    e.isDirectory() ? (e.name === 'node_modules' ? [] : testFiles(path.join(folder, e.name)))
+                    : /\.(cjs|html|cpp|h|txt)$/.test(e.name) ? [path.join(folder, e.name)] : []);
+const pageTests = testFiles('web/tests');
 for (const [files, numbers] of [[pageFiles, geometry.concat(windowSize)], [pageTests, geometry]]) {
   const pattern = new RegExp('(?<![\\w.])(' + [...new Set(numbers)].join('|') + ')(?![\\w.])', 'g');
   for (const file of files) {

@@ -143,6 +143,18 @@ const cases = [
      await p.keyboard.press('Escape');
    },
    expect: [...PRESS_R, down(...ESCAPE), char(0x1B, ESCAPE[1]), up(...ESCAPE)]},
+  // The layer leaves to the page's controls the keys the page's rule
+  // (Module.win32ControlKeys) says they keep: a rule added for Quit keeps
+  // X there, and X reaches the window again once the rule is gone.
+  {what: 'a key the page\'s rule gives the focused control stays with it',
+   send: async (p) => {
+     await p.evaluate(() => Module.win32ControlKeys.push({keys: ['x'], controls: '#key-quit'}));
+     await p.keyboard.press('KeyX');
+     await p.evaluate(() => Module.win32ControlKeys.pop());
+   },
+   expect: [], check: focusOn('key-quit')},
+  {what: 'and without that rule it goes to the window', send: press('KeyX'),
+   expect: [down(0x58, 0x2D), char(0x78, 0x2D), up(0x58, 0x2D)]},
   {what: 'R', send: press('KeyR'), expect: PRESS_R},
   {what: 'the on-screen Reset sends what R does', send: click('#key-reset'), expect: PRESS_R},
   {what: 'Q', send: press('KeyQ'), expect: PRESS_Q},
