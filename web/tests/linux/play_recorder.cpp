@@ -134,7 +134,7 @@ int main(int argc, char **argv)
         std::cerr << "no game window: " << display.error() << game.errors() << "\n";
         return 1;
     }
-    Window window = ts::find_window_by_name(display, "Brimblewick");
+    Window window = find_window_named(display, "Brimblewick");
     settled_frame(game, display, window);
 
     for (size_t i = 0; i < actions.size(); ++i) {
