@@ -33,10 +33,11 @@ var PageContract = {
     preserveDrawingBuffer: false, // SwapBuffers exchanges the buffers
   },
 
-  // Module's properties, each with the side that sets it: the page or the
-  // layer (dom_library.js) sets what the other side, or the game's browser
-  // entry (src/browser_main.cpp, the one place that tells the page about
-  // the game), reads or calls.
+  // Module's properties, each with the side that sets it, the page or the
+  // layer (dom_library.js), for the other side to read or call; the page's
+  // onBoardSquares and onGameReport are called by the game's browser entry
+  // (src/browser_main.cpp), the one place that tells the page about the
+  // game.
   MODULE: {
     // A canvas, not on the page yet, its context opened with
     // CONTEXT_ATTRIBUTES, that the layer's first window takes as its client
