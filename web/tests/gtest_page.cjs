@@ -110,7 +110,7 @@ async function main() {
   const browser = await launch();
   try {
     const page = await browser.newPage();
-    await page.setViewport({width: 800, height: 700, deviceScaleFactor: 1});
+    await page.setViewport({width: 960, height: 720, deviceScaleFactor: 1});
     page.on('console', (message) => {
       const out = message.type() === 'log' ? process.stdout : process.stderr;
       out.write(message.text() + '\n');

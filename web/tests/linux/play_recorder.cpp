@@ -5,7 +5,7 @@
 //
 //   web_play_recorder SCRIPT OUTPUT_DIR
 //
-// OUTPUT_DIR gets step-N.rgb (494 x 462 pixels, RGB, top row first),
+// OUTPUT_DIR gets step-N.rgb (the client area's pixels, RGB, top row first),
 // step-N.out, final.out and exit (the status, or "none").
 #include "game_frame.h"
 #include "game_session.h"
