@@ -8,7 +8,8 @@
 //   - a keyboard win, from a fresh page: Tab comes to square A, whose board
 //     says (in its accessible name or description) that Enter or Space
 //     plays a square; the arrow keys reach C, E, L and N, and Enter and
-//     Space play them;
+//     Space play them; each frame, the square in focus ringed, is
+//     Chromium's too;
 //   - the live region says what each move did, the win, the reset and the
 //     miss, in turn;
 //   - at rest the page asks for no animation frame: none in 4 s after it
@@ -300,7 +301,7 @@ async function mouseWin(engine, url, reference) {
               'the mouse\'s game');
   check(game.errors.length === 0, 'no errors on the page: ' + JSON.stringify(game.errors));
   if (reference) compareFrames(game.frames, reference.frames);
-  else console.log('ok: these frames are the reference for the other engines');
+  else console.log('ok: these frames, and the keyboard\'s, are the reference for the other engines');
 }
 
 // What the board and the square in focus are called and described by
@@ -324,30 +325,43 @@ const focusNames = (engine) => engine.evaluate(() => {
           said: [...named(focus), ...(grid ? named(grid) : [])].join(' ').replace(/\s+/g, ' ')};
 });
 
-async function keyboardWin(engine, url) {
+// The keyboard's game from a fresh page, C, E, L, then N: the frame after
+// Tab and after each move (the square in focus ringed), what Tab came to
+// and what the board is called there, and where each move's arrows went.
+const MOVES = [
+  {letter: 'C', keys: ['ArrowRight', 'ArrowRight', 'Enter']},
+  {letter: 'E', keys: ['ArrowDown', 'ArrowLeft', 'ArrowLeft', 'Space']},
+  {letter: 'L', keys: ['ArrowDown', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter']},
+  {letter: 'N', keys: ['ArrowDown', 'ArrowLeft', 'ArrowLeft', 'Space']},
+];
+async function keyboardGame(engine, url) {
   const at = await loaded(engine, url);
   await engine.press('Tab');
   const tabbed = await focusNames(engine);
-  check(tabbed.inBoard && /^A\b/.test(tabbed.focus),
-        'Tab comes to square A of the board: the focus is on ' + JSON.stringify(tabbed.focus));
-  check(/\b(Enter|Space)\b/.test(tabbed.said),
-        'the board\'s name or description names Enter or Space: ' + JSON.stringify(tabbed.said));
-  const moves = [
-    {letter: 'C', keys: ['ArrowRight', 'ArrowRight', 'Enter']},
-    {letter: 'E', keys: ['ArrowDown', 'ArrowLeft', 'ArrowLeft', 'Space']},
-    {letter: 'L', keys: ['ArrowDown', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter']},
-    {letter: 'N', keys: ['ArrowDown', 'ArrowLeft', 'ArrowLeft', 'Space']},
-  ];
+  const frames = [{what: 'after Tab', pixels: await clientPixels(engine, at)}];
   const reached = [];
-  for (const move of moves) {
+  for (const move of MOVES) {
     await engine.press(...move.keys);
     reached.push((await focusNames(engine)).focus.split(',')[0]);
     await sleep(SETTLE_MS);
+    frames.push({what: 'after ' + move.keys.join(', '), pixels: await clientPixels(engine, at)});
   }
-  const board = unwrapped(await clientPixels(engine, at), at);
-  check(reached.join('') === 'CELN' && board === LETTERS,
-        'the arrows reach C, E, L and N (' + JSON.stringify(reached) + '), Enter and Space ' +
-        'play them, and every square is unwrapped on screen: ' + JSON.stringify(board));
+  return {at, tabbed, reached, frames};
+}
+
+async function keyboardWin(engine, url, reference) {
+  const game = await keyboardGame(engine, url);
+  check(game.tabbed.inBoard && /^A\b/.test(game.tabbed.focus),
+        'Tab comes to square A of the board: the focus is on ' +
+        JSON.stringify(game.tabbed.focus));
+  check(/\b(Enter|Space)\b/.test(game.tabbed.said),
+        'the board\'s name or description names Enter or Space: ' +
+        JSON.stringify(game.tabbed.said));
+  const board = unwrapped(game.frames[game.frames.length - 1].pixels, game.at);
+  check(game.reached.join('') === MOVES.map((m) => m.letter).join('') && board === LETTERS,
+        'the arrows reach C, E, L and N (' + JSON.stringify(game.reached) + '), Enter and ' +
+        'Space play them, and every square is unwrapped on screen: ' + JSON.stringify(board));
+  if (reference) compareFrames(game.frames, reference.frames);
   const restedWon = await framesIn(engine, 1000);
   check(restedWon === 0, 'won, the page rests: ' + restedWon + ' frames in 1 s');
   checkSpoken(await engine.evaluate(() => window.spoken), [[INSTRUCTIONS], ...WINNING_TEXTS],
@@ -449,7 +463,8 @@ async function main() {
       const chromium = await launchEngine('chromium', referenceProxy.port, VIEW.width,
                                           VIEW.height);
       try {
-        reference = await mouseGame(chromium, url);
+        reference = {mouse: await mouseGame(chromium, url),
+                     keyboard: await keyboardGame(chromium, url)};
       } finally {
         await chromium.close();
       }
@@ -457,9 +472,9 @@ async function main() {
     const engine = await launchEngine(name, proxy.port, VIEW.width, VIEW.height);
     try {
       console.log('# ' + name + ': a mouse win');
-      await mouseWin(engine, url, reference);
+      await mouseWin(engine, url, reference && reference.mouse);
       console.log('# ' + name + ': a keyboard win, then Q');
-      await keyboardWin(engine, url);
+      await keyboardWin(engine, url, reference && reference.keyboard);
       console.log('# ' + name + ': offline after one visit');
       await offline(engine, webBuild);
     } finally {
