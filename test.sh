@@ -32,15 +32,18 @@
 #              checks the ZIPs, plays the .exe of each ZIP through the
 #              end-to-end tests, plays the same script on each and on the
 #              Linux build, and builds two clean clones to the same bytes
-#   web        the browser build in headless Chromium (Emscripten, Chromium
-#              and puppeteer-core the first time): the front end's test
-#              suites and the GL subset's in a page, real input over a
-#              probe window, the page without WebGL, on a high-DPI screen,
-#              hidden and at rest, scripts played on it and on the Linux
-#              build with every frame compared pixel for pixel, the check
-#              that only the programs whose loops sleep carry Asyncify, and
-#              that the page and the program use only the Module properties
-#              their contract names
+#   web        the browser build in headless Chromium (Emscripten, Chromium,
+#              Firefox ESR, WebKitGTK and puppeteer-core the first time):
+#              the front end's test suites and the GL subset's in a page,
+#              real input over a probe window, the page without WebGL, on
+#              a high-DPI screen, hidden and at rest, scripts played on it
+#              and on the Linux build with every frame compared pixel for
+#              pixel, the check that only the programs whose loops sleep
+#              carry Asyncify, and that the page and the program use only
+#              the Module properties their contract names; and the page's
+#              mouse and keyboard wins, live region, rest and offline visit
+#              in Chromium, Firefox ESR and WebKitGTK, their frames compared
+#              with Chromium's
 #
 # Build folders: build/test (core), build/sanitize, build/package (made by
 # package.sh), build-windows (build-windows.sh), build-windows/linux,
@@ -197,7 +200,7 @@ check_web_test_labels() {
 }
 
 stage_web() {
-    step "install Emscripten, Chromium and GoogleTest's sources" \
+    step "install Emscripten, the three browsers and GoogleTest's sources" \
         install_packages "${WEB_TEST_PACKAGES[@]}"
     step "build the browser game (build-web.sh)" \
         env BRIMBLEWICK_WEB_TESTING=ON ./build-web.sh build-web
@@ -207,7 +210,7 @@ stage_web() {
     step "build the Linux game and the play recorder" \
         cmake --build "$web_linux_build" --parallel "$jobs" --target brimblewick web_play_recorder
     step "check that every web.* test is labelled web" check_web_test_labels
-    step "run the browser tests in headless Chromium" \
+    step "run the browser tests in the three engines" \
         run_ctest --test-dir "$web_linux_build" --output-on-failure --no-tests=error --parallel "$jobs" \
         --label-regex '^web$'
 }

@@ -79,11 +79,16 @@ WEB_BUILD_PACKAGES=(
 )
 
 # The web test stage: the browser build, GoogleTest's sources to build for
-# the browser, and headless Chromium, driven by puppeteer-core from npm.
+# the browser, and the three engines the page is played in: headless
+# Chromium and Firefox ESR, driven by puppeteer-core from npm, and WebKitGTK,
+# whose WebKitWebDriver (webkit2gtk-driver) drives its MiniBrowser
+# (libwebkit2gtk-4.1-0) under Xvfb.
 WEB_TEST_PACKAGES=(
     "${WEB_BUILD_PACKAGES[@]}"
     googletest
     chromium
+    firefox-esr
+    webkit2gtk-driver
 )
 
 # How long to wait for another package manager (an unattended upgrade, say)

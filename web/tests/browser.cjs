@@ -35,7 +35,9 @@ const STRICT_POLICY =
 // port or the one given. options.headers go with every response;
 // options.files maps a request's path to another file. Resolves to {url,
 // port, requests (the paths asked for, in order), close}; close drops the
-// open connections too, as a server gone does.
+// open connections too, as a server gone does. options.rewrite(name, data),
+// when given, returns what is sent for the file at path name in place of its
+// contents data (a Buffer).
 function serve(root, options = {}) {
   const base = path.resolve(root);
   const requests = [];
@@ -57,7 +59,7 @@ function serve(root, options = {}) {
         'Cache-Control': 'no-store',
         ...options.headers,
       });
-      response.end(data);
+      response.end(options.rewrite ? options.rewrite(name, data) : data);
     });
   });
   return new Promise((resolve, reject) => {
@@ -173,24 +175,28 @@ function frames(page, count) {
 // benchmark's own waits (frames() above) use the browser's
 // requestAnimationFrame, kept as window.testAnimationFrame, and are not
 // counted.
+// (pageFrameCounter is that counter as a script of its own, to run before
+// the page's, for an engine without evaluateOnNewDocument.)
+function pageFrameCounter() {
+  const frame = window.requestAnimationFrame.bind(window);
+  const counted = window.pageFrames = {count: 0, ms: 0, first: 0};
+  window.testAnimationFrame = frame;
+  window.requestAnimationFrame = (callback) => {
+    if (counted.first === 0) counted.first = performance.now();
+    return frame((time) => {
+      const start = performance.now();
+      ++counted.count;
+      try {
+        callback(time);
+      } finally {
+        counted.ms += performance.now() - start;
+      }
+    });
+  };
+}
+
 function countPageFrames(page) {
-  return page.evaluateOnNewDocument(() => {
-    const frame = window.requestAnimationFrame.bind(window);
-    const counted = window.pageFrames = {count: 0, ms: 0, first: 0};
-    window.testAnimationFrame = frame;
-    window.requestAnimationFrame = (callback) => {
-      if (counted.first === 0) counted.first = performance.now();
-      return frame((time) => {
-        const start = performance.now();
-        ++counted.count;
-        try {
-          callback(time);
-        } finally {
-          counted.ms += performance.now() - start;
-        }
-      });
-    };
-  });
+  return page.evaluateOnNewDocument(pageFrameCounter);
 }
 
 // Waits for the program in the page to end; its exit status as a string.
@@ -250,5 +256,5 @@ function pngToRgb(png) {
 
 module.exports = {
   STRICT_POLICY, serve, launch, openPage, windowCanvas, pageErrors, frames, countPageFrames,
-  exitStatus, pngToRgb, pageContract, squareCentres,
+  pageFrameCounter, exitStatus, pngToRgb, pageContract, squareCentres,
 };
