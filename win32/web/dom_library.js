@@ -111,6 +111,7 @@ mergeInto(LibraryManager.library, {
     // (which clears its drawing buffer), by the layer or the page.
     watchCanvas: function(canvas) {
       canvas.addEventListener('webglcontextrestored', Win32Dom.wake);
+      if (window.ResizeObserver) new ResizeObserver(Win32Dom.moved).observe(canvas);
       new MutationObserver(Win32Dom.wake)
           .observe(canvas, {attributes: true, attributeFilter: ['width', 'height']});
     },
@@ -185,19 +186,44 @@ mergeInto(LibraryManager.library, {
             });
       }
     },
-    // The client pixel under a pointer: where it is in the canvas's box on
-    // the page, in canvas pixels, whatever CSS scale the page shows the
-    // window at.
-    clientPoint: function(canvas, e) {
-      var box = canvas.getBoundingClientRect();
+    // Each window's canvas's box on the page (getBoundingClientRect), kept
+    // from one pointer event to the next, since reading it makes the
+    // browser lay out the page first; null until read. It is dropped
+    // (Win32Dom.moved) at whatever could move or scale the canvas: the
+    // window resized, anything scrolled, a page element's style, class,
+    // hidden state or size attributes set, elements or text added or taken
+    // away, the canvas's own size changed, or the page's fonts loaded.
+    boxes: {},
+    moved: function() { Win32Dom.boxes = {}; },
+    watchLayout: function() {
+      var moved = Win32Dom.moved;
+      window.addEventListener('resize', moved);
+      document.addEventListener('scroll', moved, {capture: true, passive: true});
+      if (window.visualViewport) {
+        window.visualViewport.addEventListener('resize', moved);
+        window.visualViewport.addEventListener('scroll', moved);
+      }
+      new MutationObserver(moved).observe(document.documentElement, {
+        subtree: true, childList: true, characterData: true, attributes: true,
+        attributeFilter: ['style', 'class', 'hidden', 'width', 'height', 'dir', 'open'],
+      });
+      if (document.fonts) document.fonts.addEventListener('loadingdone', moved);
+    },
+    box: function(slot, canvas) {
+      var box = Win32Dom.boxes[slot];
+      if (!box) box = Win32Dom.boxes[slot] = canvas.getBoundingClientRect();
+      return box;
+    },
+    // A pointer event's record, at the client pixel under it: where it is in
+    // the canvas's box on the page, in canvas pixels, whatever CSS scale
+    // the page shows the window at.
+    mouse: function(type, slot, canvas, e) {
+      var box = Win32Dom.box(slot, canvas);
       var sx = box.width > 0 ? canvas.width / box.width : 1;
       var sy = box.height > 0 ? canvas.height / box.height : 1;
-      return [Math.floor((e.clientX - box.left) * sx), Math.floor((e.clientY - box.top) * sy)];
-    },
-    mouse: function(type, slot, canvas, e) {
-      var at = Win32Dom.clientPoint(canvas, e);
-      Win32Dom.push([type, slot, at[0], at[1], e.button, e.buttons, Win32Dom.modifiers(e), 0, 0,
-                     0, 0, 0, e.timeStamp | 0,
+      Win32Dom.push([type, slot, Math.floor((e.clientX - box.left) * sx),
+                     Math.floor((e.clientY - box.top) * sy), e.button, e.buttons,
+                     Win32Dom.modifiers(e), 0, 0, 0, 0, 0, e.timeStamp | 0,
                      type === Win32Dom.WHEEL ? (e.deltaY < 0 ? 120 : e.deltaY > 0 ? -120 : 0)
                                              : 0]);
     },
@@ -216,6 +242,7 @@ mergeInto(LibraryManager.library, {
       if (Win32Dom.listening) return;
       Win32Dom.listening = true;
       Win32Dom.watchPage();
+      Win32Dom.watchLayout();
       window.addEventListener('keydown', function(e) { Win32Dom.key(Win32Dom.KEY_DOWN, e); });
       window.addEventListener('keyup', function(e) { Win32Dom.key(Win32Dom.KEY_UP, e); });
       // A button released off a window's canvas ends that window's press
@@ -356,6 +383,7 @@ mergeInto(LibraryManager.library, {
     if (!w) return;
     w.frame.remove();
     delete Win32Dom.windows[slot];
+    delete Win32Dom.boxes[slot];
     Win32Dom.events = Win32Dom.events.filter(function(e) { return e[1] !== slot; });
     if (Win32Dom.focusSlot === slot) Win32Dom.focusSlot = -1;
   },
