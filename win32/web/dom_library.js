@@ -56,8 +56,17 @@ mergeInto(LibraryManager.library, {
       MetaRight: 0x15C, ContextMenu: 0x15D,
     },
 
+    // The address of the program's count of waiting events
+    // (win32_dom_count_events), kept equal to events.length, so that a
+    // message pump that finds none makes no call out of the program; 0
+    // until the program asks.
+    countAt: 0,
+    counted: function() {
+      if (Win32Dom.countAt) HEAP32[Win32Dom.countAt >> 2] = Win32Dom.events.length;
+    },
     push: function(fields) {
       Win32Dom.events.push(fields);
+      Win32Dom.counted();
       Win32Dom.wake();
     },
     // The wake-up a loop at rest waits for (win32_dom_wake_on_event): called
@@ -385,6 +394,7 @@ mergeInto(LibraryManager.library, {
     delete Win32Dom.windows[slot];
     delete Win32Dom.boxes[slot];
     Win32Dom.events = Win32Dom.events.filter(function(e) { return e[1] !== slot; });
+    Win32Dom.counted();
     if (Win32Dom.focusSlot === slot) Win32Dom.focusSlot = -1;
   },
 
@@ -394,8 +404,17 @@ mergeInto(LibraryManager.library, {
   win32_dom_next_event: function(out) {
     var e = Win32Dom.events.shift();
     if (!e) return 0;
+    Win32Dom.counted();
     HEAP32.set(e, out >> 2);
     return 1;
+  },
+
+  // Keeps the int32 at `count` equal to the number of waiting events from
+  // now on.
+  win32_dom_count_events__deps: ['$Win32Dom'],
+  win32_dom_count_events: function(count) {
+    Win32Dom.countAt = count;
+    Win32Dom.counted();
   },
 
   // Sleeps (through Asyncify) for that many of the browser's animation
