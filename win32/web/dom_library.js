@@ -82,22 +82,44 @@ mergeInto(LibraryManager.library, {
     // then a message back at once (a timer would be held to 4 ms). While the
     // page is hidden the browser runs no frames, and the callback waits:
     // there is no catch-up when it shows again.
+    // A loop's one wait at a time is made with no function made for it: its
+    // callbacks are kept here, and called by functions made once.
     afterFrames: function(frames, callback) {
       if (frames <= 0) {
         if (!Win32Dom.turn) {
           Win32Dom.turn = new MessageChannel();
-          Win32Dom.turn.port1.onmessage = function() { Win32Dom.afterTurn(); };
+          Win32Dom.turn.port1.onmessage = function() { Win32Dom.afterTurn.shift()(); };
         }
-        Win32Dom.afterTurn = callback;
+        Win32Dom.afterTurn.push(callback);
         Win32Dom.turn.port2.postMessage(0);
         return;
       }
-      var left = frames;
+      if (!Win32Dom.afterFrame) {
+        Win32Dom.afterFrame = callback;
+        Win32Dom.framesLeft = frames;
+        requestAnimationFrame(Win32Dom.frame);
+        return;
+      }
+      var left = frames; // a second wait meanwhile
       var next = function() {
         if (--left > 0) requestAnimationFrame(next);
         else callback();
       };
       requestAnimationFrame(next);
+    },
+    afterTurn: [],
+    afterFrame: null,
+    pass: 0,        // the pass a loop asked for (win32_dom_request_pass)
+    runPass: null,  // and what calls it
+    framesLeft: 0,
+    frame: function() {
+      if (--Win32Dom.framesLeft > 0) {
+        requestAnimationFrame(Win32Dom.frame);
+        return;
+      }
+      var callback = Win32Dom.afterFrame;
+      Win32Dom.afterFrame = null;
+      callback();
     },
     // The page changes after which a window's picture may need drawing
     // again, though no input came: the page resized, moved to a screen of
@@ -405,7 +427,7 @@ mergeInto(LibraryManager.library, {
     var e = Win32Dom.events.shift();
     if (!e) return 0;
     Win32Dom.counted();
-    HEAP32.set(e, out >> 2);
+    for (var i = 0, at = out >> 2; i < Win32Dom.EVENT_FIELDS; ++i) HEAP32[at + i] = e[i];
     return 1;
   },
 
@@ -432,6 +454,19 @@ mergeInto(LibraryManager.library, {
   // animation frames, or for 0 once the browser has had its turn.
   win32_dom_request_pass__deps: ['$Win32Dom', '$callUserCallback'],
   win32_dom_request_pass: function(frames, pass) {
+    if (!Win32Dom.runPass) {
+      var run = function() {
+        var next = Win32Dom.pass;
+        Win32Dom.pass = 0;
+        {{{ makeDynCall('v', 'next') }}}();
+      };
+      Win32Dom.runPass = function() { callUserCallback(run); };
+    }
+    if (!Win32Dom.pass) { // the loop's next pass, as it nearly always is
+      Win32Dom.pass = pass;
+      Win32Dom.afterFrames(frames, Win32Dom.runPass);
+      return;
+    }
     Win32Dom.afterFrames(frames, function() {
       callUserCallback(function() { {{{ makeDynCall('v', 'pass') }}}(); });
     });
