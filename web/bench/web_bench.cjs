@@ -68,7 +68,7 @@ const MEASURE_MS = 4000;  // and measured this long (/proc counts 10 ms ticks)
 // about its 900th frame. Its JavaScript (the run time, the layer's page
 // side, the page) is optimised sooner. The bare page is warmed alike.
 const WARM_FRAMES = 1000;
-const MEASURE_FRAMES = 120;  // about 2 s
+const MEASURE_FRAMES = 300;  // 5 s at 60 frames a second
 
 const kib = (bytes) => (bytes / 1024).toFixed(1) + ' KiB';
 const column = (text, width) => text + ' '.repeat(Math.max(width - text.length, 1));
