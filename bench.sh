@@ -19,7 +19,8 @@
 # with the renderer's own threads. Both sides share one fresh shader cache.
 #
 #   ./bench.sh [ROUNDS]     ROUNDS repetitions, rounds and runs (default 7)
-#   ./bench.sh web [ROUNDS] the browser build in headless Chromium instead,
+#   ./bench.sh web [ROUNDS] [NAME=PAGE...]
+#                           the browser build in headless Chromium instead,
 #                           beside the game built as before, its loop
 #                           sleeping in SwapBuffers (Asyncify): the page's
 #                           files and their gzip sizes, the first frame
@@ -32,7 +33,9 @@
 #                           bare one, and the time from a click after the
 #                           rest to its frame, each with its spread across
 #                           loads, and the machine's load
-#                           (web/bench/web_bench.cjs)
+#                           (web/bench/web_bench.cjs); with NAME=PAGE, other
+#                           builds' page folders measured beside the game
+#                           (the first frame and the frames only)
 #
 # BUILD_DIR chooses the build folder (default build/bench; the browser's is
 # build/bench-web/tree, its page in build/bench-web/page); SKIP_CALLGRIND=1
@@ -50,7 +53,7 @@ if [ "${1:-}" = web ]; then
     web_cmake --build "$web_tree" --parallel "$(nproc)" \
         --target brimblewick_blocking_loop brimblewick_layer_loop >/dev/null
     BRIMBLEWICK_NODE_MODULES=$(web_node_modules) \
-        exec node web/bench/web_bench.cjs "$page" "$web_tree/web" "${2:-7}"
+        exec node web/bench/web_bench.cjs "$page" "$web_tree/web" "${2:-7}" "${@:3}"
 fi
 
 rounds=${1:-7}
