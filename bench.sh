@@ -40,10 +40,8 @@
 # BUILD_DIR chooses the build folder (default build/bench; the browser's is
 # build/bench-web/tree, its page in build/bench-web/page); SKIP_CALLGRIND=1
 # leaves out the instruction counts, which take a few minutes.
-set -euo pipefail
-source "$(dirname "$0")/scripts/repository.sh"
+source "$(dirname "$0")/scripts/command.sh"
 cd "$BRIMBLEWICK_ROOT"
-source scripts/packages.sh
 
 if [ "${1:-}" = web ]; then
     source scripts/web-toolchain.sh

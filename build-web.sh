@@ -15,18 +15,11 @@
 # build/web-test with BRIMBLEWICK_WEB_TESTING=ON, which also configures the
 # browser's test programs (./test.sh web builds them there), or the one
 # BRIMBLEWICK_WEB_TREE names (bench.sh's).
-set -euo pipefail
-shopt -s inherit_errexit
-source "$(dirname "$0")/scripts/repository.sh"
-source "$BRIMBLEWICK_ROOT/scripts/packages.sh"
+source "$(dirname "$0")/scripts/command.sh"
 source "$BRIMBLEWICK_ROOT/scripts/freeglut.sh"
 source "$BRIMBLEWICK_ROOT/scripts/web-toolchain.sh"
 
-if [ $# -gt 1 ]; then
-    echo "usage: $0 [OUTPUT_DIR]" >&2
-    exit 2
-fi
-output=$(realpath -m "${1:-$BRIMBLEWICK_ROOT/build-web}")
+output=$(output_folder build-web "$@")
 
 ensure_packages "${WEB_BUILD_PACKAGES[@]}"
 

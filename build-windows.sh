@@ -18,17 +18,10 @@
 # The build is reproducible: the same sources give the same bytes. Times
 # written into the ZIPs and the stripped programs are SOURCE_DATE_EPOCH,
 # which defaults to the time of the sources' last commit.
-set -euo pipefail
-shopt -s inherit_errexit
-source "$(dirname "$0")/scripts/repository.sh"
-source "$BRIMBLEWICK_ROOT/scripts/packages.sh"
+source "$(dirname "$0")/scripts/command.sh"
 source "$BRIMBLEWICK_ROOT/scripts/freeglut.sh"
 
-if [ $# -gt 1 ]; then
-    echo "usage: $0 [OUTPUT_DIR]" >&2
-    exit 2
-fi
-output=$(realpath -m "${1:-$BRIMBLEWICK_ROOT/build-windows}")
+output=$(output_folder build-windows "$@")
 
 ensure_packages cmake make "${WINDOWS_BUILD_PACKAGES[@]}"
 

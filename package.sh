@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building the Debian package needs, builds the game and makes
 # the package build/package/brimblewick_<version>_<arch>.deb.
-set -euo pipefail
-source "$(dirname "$0")/scripts/repository.sh"
+source "$(dirname "$0")/scripts/command.sh"
 cd "$BRIMBLEWICK_ROOT"
-source scripts/packages.sh
 
 build=build/package
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}"

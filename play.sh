@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the game needs, builds it and starts it.
-set -euo pipefail
-source "$(dirname "$0")/scripts/repository.sh"
+source "$(dirname "$0")/scripts/command.sh"
 cd "$BRIMBLEWICK_ROOT"
-source scripts/packages.sh
 
 build=build/play
 ensure_packages "${BUILD_PACKAGES[@]}"

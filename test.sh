@@ -5,13 +5,14 @@
 #
 # Runs every stage below in order, or only the named ones. Each step prints
 # one line (stage, what it does, result, time) and its output goes to the
-# log file whose path is printed first. A failing step shows the last lines
-# of its output and ends its stage; the next stage still runs, and the run
-# ends with a summary of the stages, with the tests each ran, passed, failed
-# and skipped (a stage that ran none fails), and a last line of the totals,
-# "N passed, N failed, N skipped"; its status is a failure when anything
-# failed. -v prints every step's output as it comes instead, and keeps no
-# log.
+# log file whose path is printed first. A step that runs tests fails when
+# its runner exits non-zero or its report counts a failure or an error. A
+# failing step shows the last lines of its output and ends its stage; the
+# next stage still runs, and the run ends with a summary of the stages, with
+# the tests each ran, passed, failed and skipped (a stage that ran none
+# fails), and a last line of the totals, "N passed, N failed, N skipped";
+# its status is a failure when anything failed. -v prints every step's
+# output as it comes instead, and keeps no log.
 #
 # Stages:
 #   core       shellcheck on every shell script, then the optimised build and
@@ -45,15 +46,12 @@
 # package.sh), build-windows (build-windows.sh), build-windows/linux,
 # build-web (the page, from build-web.sh), build/web-test (its browser
 # build with the browser's tests) and build/web-linux.
-set -euo pipefail
-shopt -s inherit_errexit
+source "$(dirname "${BASH_SOURCE[0]}")/scripts/command.sh"
 if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
-    sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"
+    sed -n '2,/^source /{/^source /d;s/^# \{0,1\}//;p}' "$0"
     exit 0
 fi
-source "$(dirname "${BASH_SOURCE[0]}")/scripts/repository.sh"
 cd "$BRIMBLEWICK_ROOT"
-source scripts/packages.sh
 source scripts/web-toolchain.sh
 # The steps, the log and the summary (install_packages, step, run_ctest,
 # shell_test and run_test_stages).
@@ -179,6 +177,25 @@ configure_web_tests() {
         -DBRIMBLEWICK_WEB_BUILD="$PWD/$web_build/web" -DBRIMBLEWICK_NODE_MODULES="$modules"
 }
 
+# web_tests_listed [CTEST_OPTION...]: the tests of the web stage's desktop
+# build named web.*, one a line, sorted.
+web_tests_listed() {
+    ctest --test-dir "$web_linux_build" --show-only "$@" |
+        sed -n 's/^ *Test *#[0-9]*: \(web\..*\)$/\1/p' | sort
+}
+
+# Every browser test carries the label the stage runs by (the helpers in
+# web/tests/linux/CMakeLists.txt give it): one without would never run.
+check_web_test_labels() {
+    local unlabelled
+    unlabelled=$(comm -23 <(web_tests_listed) <(web_tests_listed --label-regex '^web$'))
+    if [ -n "$unlabelled" ]; then
+        echo "Not labelled web, so never run by ./test.sh web (add them with brimblewick_web_test):"
+        echo "$unlabelled"
+        return 1
+    fi
+}
+
 stage_web() {
     step "install Emscripten, Chromium and GoogleTest's sources" \
         install_packages "${WEB_TEST_PACKAGES[@]}"
@@ -189,6 +206,7 @@ stage_web() {
     step "install puppeteer-core, configure $web_linux_build" configure_web_tests
     step "build the Linux game and the play recorder" \
         cmake --build "$web_linux_build" --parallel "$jobs" --target brimblewick web_play_recorder
+    step "check that every web.* test is labelled web" check_web_test_labels
     step "run the browser tests in headless Chromium" \
         run_ctest --test-dir "$web_linux_build" --output-on-failure --no-tests=error --parallel "$jobs" \
         --label-regex '^web$'

@@ -68,26 +68,57 @@ count_tests() {
 # run_ctest ARG...: ctest with its JUnit report, whose tests are counted:
 # a case that ran and passed, that failed (a timeout, or a program that
 # could not be started, too), or that was skipped (SKIP_RETURN_CODE,
-# SKIP_REGULAR_EXPRESSION) or disabled. Returns ctest's status.
+# SKIP_REGULAR_EXPRESSION) or disabled. Fails when ctest does, and when its
+# report counts a failure or an error though ctest exited 0: a run is green
+# only when nothing in it failed.
 run_ctest() {
     local report status=0
     report=$(mktemp "$reports/ctest.XXXXXX")
     ctest --output-junit "$report" "$@" || status=$?
     # A report is left even when ctest fails; none when it found no tests.
     if [ -s "$report" ]; then
-        local counts
-        counts=$(awk '
-            /<testcase / { match($0, /status="[a-z]*"/); state = substr($0, RSTART + 8, RLENGTH - 9) }
-            /<testcase / && state == "run" { passed++ }
-            /<testcase / && state == "fail" { failed++ }
-            /<testcase / && state == "disabled" { skipped++ }
-            /<testcase / && state == "notrun" { notrun = 1; next }
-            notrun && /<skipped message="SKIP_/ { skipped++; notrun = 0 }
-            notrun && /<\/testcase>/ { failed++; notrun = 0 }
-            END { print passed + 0, failed + 0, skipped + 0 }' "$report")
-        echo "$stage $counts" >>"$test_counts"
+        local passed failed skipped reported
+        read -r passed failed skipped reported < <(junit_counts "$report")
+        echo "$stage $passed $failed $skipped" >>"$test_counts"
+        if [ "$status" -eq 0 ] && { [ "$failed" -gt 0 ] || [ "$reported" -gt 0 ]; }; then
+            echo "ctest ended with status 0, but its report counts" \
+                "$((failed > reported ? failed : reported)) failed" >&2
+            status=1
+        fi
     fi
     return "$status"
+}
+
+# junit_counts REPORT: "PASSED FAILED SKIPPED REPORTED" of a JUnit report,
+# as ctest writes them or any other runner: a case fails with a status
+# "fail", a <failure> or an <error>, or when ctest could not run it (status
+# "notrun" with no SKIP_ reason); it is skipped when disabled, skipped by
+# ctest for its SKIP_ reason or marked <skipped> alone. REPORTED is what
+# the <testsuite> elements' failures and errors attributes add up to.
+junit_counts() {
+    awk '
+        /<testsuite[ >]/ { in_suite = 1 }
+        in_suite {
+            if (match($0, /failures="[0-9]+"/)) reported += substr($0, RSTART + 10, RLENGTH - 11)
+            if (match($0, /errors="[0-9]+"/)) reported += substr($0, RSTART + 8, RLENGTH - 9)
+            if (index($0, ">")) in_suite = 0
+        }
+        /<testcase[ >]/ {
+            open = 1; failure = 0; skip = 0; ctest_skip = 0; state = ""
+            if (match($0, /status="[a-z]*"/)) state = substr($0, RSTART + 8, RLENGTH - 9)
+        }
+        open && /<(failure|error)[ >\/]/ { failure = 1 }
+        open && /<skipped[ >\/]/ { skip = 1 }
+        open && /<skipped message="SKIP_/ { ctest_skip = 1 }
+        open && (/<\/testcase>/ || /<testcase[^>]*\/>/) {
+            open = 0
+            if (failure || state == "fail") failed++
+            else if (state == "disabled") skipped++
+            else if (state == "notrun") { if (ctest_skip) skipped++; else failed++ }
+            else if (state == "" && skip) skipped++
+            else passed++
+        }
+        END { print passed + 0, failed + 0, skipped + 0, reported + 0 }' "$1"
 }
 
 # shell_test COMMAND [ARG...]: runs a test script (or a function that

@@ -73,8 +73,11 @@ void print_usage(std::ostream &out)
            "  --help     show this help and exit\n"
            "  --version  show the version and exit\n"
            "\n"
-           "Exit status: 0 when the game ends, 1 when standard input cannot be read,\n"
-           "2 for a wrong option or argument.\n"
+           "Exit status: 0 when the game ends; 1 when standard input cannot be read or\n"
+           "standard output cannot be written (a full disk, or a closed pipe while\n"
+           "SIGPIPE is ignored), with one line on standard error naming the error;\n"
+           "2 for a wrong option or argument. A pipe whose reader has gone ends the\n"
+           "game silently by SIGPIPE, as it does other filters.\n"
         << std::flush;
 }
 

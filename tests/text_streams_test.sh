@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # brimblewick-text's standard streams: started without them it plays on
-# (they read as empty and write to nowhere), and a write that fails ends it
+# (they read as empty and write to nowhere); a reader of its output that
+# goes away ends it by SIGPIPE, silently, unless SIGPIPE is ignored; and a
+# write that fails (a full disk, that pipe with SIGPIPE ignored) ends it
 # with one line naming the error and status 1.
 #
 #   tests/text_streams_test.sh PATH-OF-BRIMBLEWICK-TEXT
@@ -34,14 +36,27 @@ timeout 10 "$game" </dev/null >/dev/full 2>"$dir/err"
 status=$?
 expect_write_error "output on /dev/full" "No space left on device"
 
-# A reader that goes after one line, with SIGPIPE ignored as some parents
-# leave it; the keys would go on for long after.
-(
-    trap '' PIPE
-    printf '%4000s' '' | tr ' ' A | timeout 10 "$game" 2>"$dir/err"
-    echo $? >"$dir/status"
-) | head -n 1 >/dev/null
-status=$(cat "$dir/status")
+# A reader that goes after the first line, while 100000 keys would keep the
+# game writing for long after: with SIGPIPE's default action, as a shell
+# leaves it, the game is killed by it (status 141), silently, as cat is;
+# where its parent ignores SIGPIPE the write fails instead (EPIPE), which
+# ends it with one line and status 1. env sets the disposition either way,
+# whatever this test was started with.
+# closed_pipe DISPOSITION: --default-signal or --ignore-signal.
+closed_pipe() {
+    yes c | head -c 100000 | timeout 10 env "$1=PIPE" "$game" 2>"$dir/err" |
+        head -n 1 >"$dir/first"
+    status=${PIPESTATUS[2]}
+    [ "$(cat "$dir/first")" = "$(head -n 1 "$dir/expected-first")" ] ||
+        fail "a closed pipe ($1): the reader's line was: $(cat "$dir/first")"
+}
+timeout 10 "$game" </dev/null >"$dir/expected-first"
+
+closed_pipe --default-signal
+expect_status "a closed pipe, SIGPIPE's default action" "$status" 141
+[ ! -s "$dir/err" ] || fail "a closed pipe, SIGPIPE's default action: stderr was: $(cat "$dir/err")"
+
+closed_pipe --ignore-signal
 expect_write_error "a closed pipe, SIGPIPE ignored" "Broken pipe"
 
 finish

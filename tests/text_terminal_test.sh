@@ -34,7 +34,8 @@ echo 'set -g remain-on-exit on' >"$dir/tmux.conf"
 # nohup does, and so does the game it starts; the shell also outlives the
 # terminal and still notes how the game ended. With "nonblocking", the
 # terminal is left non-blocking (O_NONBLOCK), as a program that shares it
-# may leave it.
+# may leave it. With "piped", the game's output goes to a pipe whose reader
+# reads one line and goes.
 cat >"$dir/pane.sh" <<'EOF'
 set -m
 # A game ended by Ctrl+C would otherwise end this shell too, before it notes
@@ -44,6 +45,7 @@ trap : INT
 [ "${3:-}" = nonblocking ] &&
     perl -MFcntl -e 'fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die'
 cd "$1"
+[ "${3:-}" = piped ] && exec > >(head -n 1 >/dev/null)
 stty -g >before
 "$2"
 status=$?
@@ -175,6 +177,18 @@ expect_end 129
 start sigterm
 signal_game TERM
 expect_end 143
+
+# Its output to a pipe whose reader has gone: a write (of the first board,
+# or of the next key's) kills the game by SIGPIPE, as it does other filters:
+# silently, with the terminal's settings put back.
+scenario=closed-pipe
+work=$dir/$scenario
+mkdir "$work"
+tmx new-session -d -s "$scenario" -x 80 -y 50 "bash $dir/pane.sh $work $game piped"
+wait_until test -s "$work/before" || fail_scenario "the pane's shell never started"
+tmx send-keys -t "$scenario" f
+expect_end 141
+expect_no_screen "brimblewick-text:"
 
 # A hang-up signal that whoever started the game ignores (nohup) stays
 # ignored: the game plays on.

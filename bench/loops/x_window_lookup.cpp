@@ -1,34 +1,35 @@
 #include "x_window_lookup.h"
 
-#include <cstring>
-
 namespace
 {
 
-bool is_named(Display *display, Window window, const char *name)
+bool is_named(Display *display, Window window, const std::string &name)
 {
     char *window_name = nullptr;
     if (!XFetchName(display, window, &window_name) || window_name == nullptr)
         return false;
-    const bool match = std::strcmp(window_name, name) == 0;
+    const bool match = name == window_name;
     XFree(window_name);
     return match;
 }
 
-Window find_below(Display *display, Window parent, const char *name)
+Window search(Display *display, Window window, const std::string &name)
 {
-    Window root, parent_of_parent, *children = nullptr;
+    if (is_named(display, window, name))
+        return window;
+    Window root, parent, *children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, parent, &root, &parent_of_parent, &children, &count))
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
         return None;
     Window found = None;
     for (unsigned int i = 0; i < count && found == None; ++i)
-        found = is_named(display, children[i], name) ? children[i]
-                                                     : find_below(display, children[i], name);
+        found = search(display, children[i], name);
     if (children != nullptr)
         XFree(children);
     return found;
 }
+
+int ignore_errors(Display *, XErrorEvent *) { return 0; }
 
 void send_button(Display *display, Window window, int type, int x, int y)
 {
@@ -48,9 +49,14 @@ void send_button(Display *display, Window window, int type, int x, int y)
 
 } // namespace
 
-Window find_window_named(Display *display, const char *name)
+Window find_window_named(Display *display, const std::string &name)
 {
-    return find_below(display, DefaultRootWindow(display), name);
+    XSync(display, False);
+    auto previous = XSetErrorHandler(ignore_errors);
+    const Window found = search(display, DefaultRootWindow(display), name);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return found;
 }
 
 void send_left_click(Display *display, Window window, int x, int y)

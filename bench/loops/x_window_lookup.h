@@ -1,12 +1,16 @@
-// Finding another client's window and sending it input, for loops that
-// drive the game's window from a connection of their own.
+// Finding another client's window by its name, for the benchmarks' loops
+// and the tests that drive a program's window from a connection of their
+// own; and sending it a click straight, without XTest.
 #pragma once
 
 #include <X11/Xlib.h>
 
-// The first window below the root (searching the whole tree) whose WM_NAME
-// is name, or None.
-Window find_window_named(Display *display, const char *name);
+#include <string>
+
+// The first window, searching the whole tree from the root, whose WM_NAME
+// is name, or None. Windows that vanish while they are looked at are passed
+// over, their errors ignored.
+Window find_window_named(Display *display, const std::string &name);
 
 // Sends a press and a release of the left button at the window's (x, y)
 // straight to the window, and flushes.

@@ -3,7 +3,8 @@
 # the tests of ctest (from its JUnit report: passed, failed, failed because
 # its program cannot be started, skipped by return code, disabled) and of
 # test scripts, per stage and in total on the last line; a stage that runs
-# no test fails, saying so.
+# no test fails, saying so, and so does one whose ctest exits 0 with a
+# failure or an error in its report.
 #
 #   tests/scripts/test_steps_test.sh PATH-OF-test_steps.sh
 set -u
@@ -32,6 +33,41 @@ set_tests_properties(skips PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
 EOF
 : >"$dir/none/CTestTestfile.cmake"
 
+# A ctest that exits 0 whatever its report says, as a runner with a bug
+# might: the report it leaves is $dir/reports/$FAKE_REPORT. One counts a
+# failure as ctest writes it, the other an error as other runners do.
+mkdir "$dir/fake" "$dir/reports"
+cat >"$dir/fake/ctest" <<'EOF'
+#!/bin/sh
+[ "$1" = --output-junit ] && cp "$FAKE_DIR/reports/$FAKE_REPORT" "$2"
+exit 0
+EOF
+chmod +x "$dir/fake/ctest"
+cat >"$dir/reports/failure" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<testsuite name="(empty)"
+	tests="2"
+	failures="1"
+	disabled="0"
+	skipped="0"
+	>
+	<testcase name="passes" classname="passes" time="0.01" status="run">
+		<system-out></system-out>
+	</testcase>
+	<testcase name="fails" classname="fails" time="0.01" status="fail">
+		<failure message=""/>
+		<system-out></system-out>
+	</testcase>
+</testsuite>
+EOF
+cat >"$dir/reports/error" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<testsuites><testsuite name="suite" tests="2" failures="0" errors="1">
+<testcase name="passes" classname="suite"/>
+<testcase name="crashes" classname="suite"><error message="segmentation fault"/></testcase>
+</testsuite></testsuites>
+EOF
+
 # The stages, run in the test's folder, which gets the log.
 cat >"$dir/run.sh" <<EOF
 set -euo pipefail
@@ -51,6 +87,16 @@ stage_says() {
 }
 stage_empty() { step "build only" true; }
 stage_notests() { step "run ctest" run_ctest --test-dir "$dir/none" --no-tests=error; }
+stage_failure() {
+    PATH="$dir/fake:\$PATH" FAKE_DIR="$dir" FAKE_REPORT=failure
+    export PATH FAKE_DIR FAKE_REPORT
+    step "run ctest" run_ctest --test-dir "$dir/passing"
+}
+stage_error() {
+    PATH="$dir/fake:\$PATH" FAKE_DIR="$dir" FAKE_REPORT=error
+    export PATH FAKE_DIR FAKE_REPORT
+    step "run ctest" run_ctest --test-dir "$dir/passing"
+}
 all_stages=(mixed passing)
 run_test_stages "\$@"
 EOF
@@ -69,6 +115,21 @@ stage_row script "failed: run a failing script" 0 1 0
 stage_row empty "failed: it ran no test" 0 0 0
 stage_row notests "failed: run ctest" 0 0 0
 grep -qx "empty: the stage ran no test" "$dir/err" || fail "the stage without tests did not say so: $(cat "$dir/err")"
+
+# A runner that exits 0 while its report counts a failure, or an error,
+# fails its stage, saying so, and the run: each alone, and before a stage
+# that passes.
+for report in failure error; do
+    bash "$dir/run.sh" "$report" passing >"$dir/out" 2>"$dir/err"
+    status=$?
+    [ "$status" -ne 0 ] || fail "a run whose ctest exited 0 with a $report in its report ended with status 0"
+    stage_row "$report" "failed: run ctest" 1 1 0
+    stage_row passing passed 2 0 1
+    [ "$(tail -n 1 "$dir/out")" = "3 passed, 1 failed, 1 skipped" ] ||
+        fail "a run whose ctest exited 0 with a $report in its report: '$(tail -n 1 "$dir/out")'"
+    grep -q "ctest ended with status 0, but its report counts 1 failed" "$dir/err" ||
+        fail "ctest exiting 0 with a $report in its report was not told: $(cat "$dir/err")"
+done
 
 # A failing step shows the end of its output and ends its stage; the log
 # keeps the output, and the run takes the step's status.

@@ -1,7 +1,8 @@
 // The pixel format the game's EnableOpenGL asks for (double-buffered RGBA,
-// 32 colour bits, a 16-bit depth buffer), for the tests that give their own
-// windows the game's format. tests/frontend/render_test.cpp checks that it
-// is what the game asks for.
+// 32 colour bits, a 16-bit depth buffer), for the tests and the layer's
+// demo that give their own windows the game's format: the one copy of the
+// game's request outside src/main.cpp. tests/frontend/render_test.cpp
+// checks that it is what the game asks for.
 #pragma once
 
 #include <windows.h>

@@ -34,50 +34,6 @@ TestDisplay::~TestDisplay()
 
 Window TestDisplay::root() const { return DefaultRootWindow(display_); }
 
-namespace
-{
-
-bool has_name(Display *display, Window window, const std::string &name)
-{
-    char *window_name = nullptr;
-    if (!XFetchName(display, window, &window_name) || window_name == nullptr)
-        return false;
-    bool match = name == window_name;
-    XFree(window_name);
-    return match;
-}
-
-Window search(Display *display, Window window, const std::string &name)
-{
-    if (has_name(display, window, name))
-        return window;
-    Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return None;
-    Window found = None;
-    for (unsigned int i = 0; i < count && found == None; ++i)
-        found = search(display, children[i], name);
-    if (children != nullptr)
-        XFree(children);
-    return found;
-}
-
-// Ignores errors from windows that vanish while they are being looked at.
-int ignore_errors(Display *, XErrorEvent *) { return 0; }
-
-} // namespace
-
-Window find_window_by_name(Display *display, const std::string &name)
-{
-    XSync(display, False);
-    auto previous = XSetErrorHandler(ignore_errors);
-    Window found = search(display, DefaultRootWindow(display), name);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    return found;
-}
-
 bool is_viewable(Display *display, Window window)
 {
     XWindowAttributes attributes;
@@ -89,7 +45,7 @@ Window wait_for_window(Display *display, const std::string &name, std::chrono::m
     Window found = None;
     wait_until(
         [&] {
-            found = find_window_by_name(display, name);
+            found = find_window_named(display, name);
             return found != None && is_viewable(display, found);
         },
         timeout);
@@ -174,6 +130,9 @@ void send_close_request(Display *display, Window window)
 
 namespace
 {
+
+// Ignores errors from a window that vanishes while it is being read.
+int ignore_errors(Display *, XErrorEvent *) { return 0; }
 
 int channel(unsigned long pixel, unsigned long mask)
 {

@@ -6,6 +6,7 @@
 
 #include "colour.h"
 #include "wait.h"
+#include "x_window_lookup.h"
 
 #include <X11/Xlib.h>
 
@@ -37,10 +38,8 @@ class TestDisplay
     std::string error_;
 };
 
-// The first top-level window (searching the whole tree) whose WM_NAME is
-// name, or None.
-Window find_window_by_name(Display *display, const std::string &name);
-// Waits for such a window to exist and be viewable; None on timeout.
+// Waits for the window named name (find_window_named) to exist and be
+// viewable; None on timeout.
 Window wait_for_window(Display *display, const std::string &name,
                        std::chrono::milliseconds timeout = default_timeout);
 bool is_viewable(Display *display, Window window);

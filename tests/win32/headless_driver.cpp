@@ -51,10 +51,25 @@ KeyCap key_cap(const char *code)
         {"Escape", {VK_ESCAPE, 0x01, false, 0x1B, 0x1B}},
         {"Enter", {VK_RETURN, 0x1C, false, '\r', '\r'}},
         {"Space", {VK_SPACE, 0x39, false, ' ', ' '}},
-        {"ArrowLeft", {VK_LEFT, 0x4B, true, 0, 0}},
         {"ShiftLeft", {VK_SHIFT, 0x2A, false, 0, 0}},
         {"ControlLeft", {VK_CONTROL, 0x1D, false, 0, 0}},
         {"AltLeft", {VK_MENU, 0x38, false, 0, 0}},
+        // The extended keys. Delete types DEL, as X says it does, and the
+        // layer must type nothing for it.
+        {"ArrowLeft", {VK_LEFT, 0x4B, true, 0, 0}},
+        {"ArrowRight", {VK_RIGHT, 0x4D, true, 0, 0}},
+        {"ArrowUp", {VK_UP, 0x48, true, 0, 0}},
+        {"ArrowDown", {VK_DOWN, 0x50, true, 0, 0}},
+        {"Insert", {VK_INSERT, 0x52, true, 0, 0}},
+        {"Delete", {VK_DELETE, 0x53, true, 0x7F, 0x7F}},
+        {"Home", {VK_HOME, 0x47, true, 0, 0}},
+        {"End", {VK_END, 0x4F, true, 0, 0}},
+        {"PageUp", {VK_PRIOR, 0x49, true, 0, 0}},
+        {"PageDown", {VK_NEXT, 0x51, true, 0, 0}},
+        {"ControlRight", {VK_CONTROL, 0x1D, true, 0, 0}},
+        {"AltRight", {VK_MENU, 0x38, true, 0, 0}},
+        {"NumpadEnter", {VK_RETURN, 0x1C, true, '\r', '\r'}},
+        {"NumpadDivide", {VK_DIVIDE, 0x35, true, '/', '/'}},
     };
     for (const Named &n : named)
         if (c == n.code)
@@ -84,6 +99,18 @@ bool layer_driver::wait_until_shown(HWND hwnd, const char *)
 void layer_driver::button(HWND hwnd, unsigned int button, bool pressed, int x, int y)
 {
     headless::press_button(hwnd, button, pressed, x, y);
+}
+
+void layer_driver::timed_clicks(HWND hwnd, const std::vector<Click> &clicks)
+{
+    // Stamped on a clock of the driver's own, which only moves forward.
+    static DWORD clock = 1000;
+    for (const Click &c : clicks) {
+        clock += c.after_ms;
+        headless::press_button_at(hwnd, 1, true, c.x, c.y, clock);
+        headless::press_button_at(hwnd, 1, false, c.x, c.y, clock + 1);
+    }
+    clock += 1000;
 }
 
 void layer_driver::key(HWND hwnd, const char *code, bool released)

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,7 +44,33 @@ const Key key_q{"KeyQ", 'Q', 0x10}, key_r{"KeyR", 'R', 0x13}, key_7{"Digit7", '7
     key_f4{"F4", VK_F4, 0x3E}, key_f5{"F5", VK_F5, 0x3F}, key_escape{"Escape", VK_ESCAPE, 0x01},
     key_enter{"Enter", VK_RETURN, 0x1C}, key_space{"Space", VK_SPACE, 0x39},
     key_shift{"ShiftLeft", VK_SHIFT, 0x2A}, key_control{"ControlLeft", VK_CONTROL, 0x1D},
-    key_alt{"AltLeft", VK_MENU, 0x38}, key_left{"ArrowLeft", VK_LEFT, 0x4B, true};
+    key_alt{"AltLeft", VK_MENU, 0x38}, key_left{"ArrowLeft", VK_LEFT, 0x4B, true},
+    key_delete{"Delete", VK_DELETE, 0x53, true};
+
+// The extended keys of the PC keyboard, each with its scan code.
+const Key extended_keys[] = {
+    key_left,
+    {"ArrowRight", VK_RIGHT, 0x4D, true},
+    {"ArrowUp", VK_UP, 0x48, true},
+    {"ArrowDown", VK_DOWN, 0x50, true},
+    {"Insert", VK_INSERT, 0x52, true},
+    key_delete,
+    {"Home", VK_HOME, 0x47, true},
+    {"End", VK_END, 0x4F, true},
+    {"PageUp", VK_PRIOR, 0x49, true},
+    {"PageDown", VK_NEXT, 0x51, true},
+    {"ControlRight", VK_CONTROL, 0x1D, true},
+    {"AltRight", VK_MENU, 0x38, true},
+    {"NumpadEnter", VK_RETURN, 0x1C, true},
+    {"NumpadDivide", VK_DIVIDE, 0x35, true},
+};
+const Key &extended_key(const char *code)
+{
+    for (const Key &k : extended_keys)
+        if (std::strcmp(k.code, code) == 0)
+            return k;
+    throw std::invalid_argument(code);
+}
 
 // How a key message comes: a first press, a press of a key already down
 // (the keyboard's repeat), or the release; with Alt (a system key) or not.
@@ -594,6 +621,69 @@ TEST_F(Layer, KeysArriveAsVirtualKeysWithTheirLParamBits)
     }
 }
 
+// Every extended key, pressed and released alone, with its scan code and
+// the extended bit (24); the right Alt is a system key, as the left one is.
+TEST_F(Layer, EveryExtendedKeyArrivesWithItsScanCode)
+{
+    show();
+    for (const Key &k : extended_keys) {
+        SCOPED_TRACE(k.code);
+        const Context context = k.vk == VK_MENU ? with_alt : plain;
+        chord({k.code});
+        expect_sequence({key_down(k, context), key_up(k, context)}, messages_up_to_a_sentinel());
+    }
+    // With another key: the right Control and Alt as the left ones.
+    const Key &control = extended_key("ControlRight"), &alt = extended_key("AltRight");
+    chord({control.code, key_r.code});
+    expect_sequence({key_down(control), key_down(key_r), key_up(key_r), key_up(control)},
+                    messages_up_to_a_sentinel());
+    chord({alt.code, key_q.code});
+    expect_sequence({key_down(alt, with_alt), key_down(key_q, with_alt), key_up(key_q, with_alt),
+                     key_up(alt, with_alt)},
+                    messages_up_to_a_sentinel());
+}
+
+// Keys that type no character between keys that do, tapped one after
+// another: each character follows its own key's WM_KEYDOWN, and no other
+// key gets one (Delete types none on Win32, whatever the window system
+// says it typed).
+TEST_F(Layer, TranslateMessageTypesNothingForKeysWithoutACharacter)
+{
+    show();
+    const struct {
+        Key key;
+        WPARAM typed; // 0 for none
+    } taps[] = {
+        {key_r, 'r'},
+        {key_delete, 0},
+        {key_q, 'q'},
+        {key_left, 0},
+        {extended_key("ArrowUp"), 0},
+        {key_7, '7'},
+        {extended_key("ArrowRight"), 0},
+        {extended_key("ArrowDown"), 0},
+        {key_f5, 0},
+        {extended_key("NumpadEnter"), '\r'},
+        {extended_key("Insert"), 0},
+        {extended_key("NumpadDivide"), '/'},
+        {extended_key("Home"), 0},
+        {extended_key("End"), 0},
+        {extended_key("PageUp"), 0},
+        {extended_key("PageDown"), 0},
+        {key_space, ' '},
+        {key_delete, 0},
+    };
+    std::vector<Expected> expected;
+    for (const auto &t : taps) {
+        chord({t.key.code});
+        expected.push_back(key_down(t.key));
+        if (t.typed != 0)
+            expected.push_back(typed(t.typed, t.key));
+        expected.push_back(key_up(t.key));
+    }
+    expect_sequence(expected, messages_up_to_a_sentinel(true));
+}
+
 // The character each press types, posted by TranslateMessage right after
 // the key's own message and with its lParam.
 TEST_F(Layer, TranslateMessagePostsTheCharacterAKeyTypes)
@@ -773,6 +863,54 @@ TEST_F(Layer, DoubleClicksOnlyForClassesThatAskForThem)
                          {c.second_press, posted, MK_LBUTTON, at},
                          {WM_LBUTTONUP, posted, 0, at}},
                         messages_up_to_a_sentinel());
+        ASSERT_TRUE(DestroyWindow(hwnd));
+        log.pump();
+    }
+}
+
+// Double clicks at their limits: the second press at most 500 ms after the
+// first (GetDoubleClickTime's default) and at most 2 pixels from it on each
+// axis (half the SM_CXDOUBLECLK by SM_CYDOUBLECLK rectangle around it); a
+// third press starts over. Each row in a window of its own, the clicks
+// timed to the millisecond, around a point whose x and y differ.
+TEST_F(Layer, DoubleClicksAtTheirLimits)
+{
+    register_recorder_class(CS_DBLCLKS, nullptr, "DoubleClickRecorder");
+    constexpr int x = 100, y = 50;
+    constexpr UINT single = WM_LBUTTONDOWN, dbl = WM_LBUTTONDBLCLK;
+    struct Case {
+        const char *what;
+        std::vector<layer_driver::Click> clicks;
+        std::vector<UINT> presses; // the message of each press
+    } cases[] = {
+        {"the second press at the time limit", {{x, y, 0}, {x, y, 500}}, {single, dbl}},
+        {"a millisecond past it", {{x, y, 0}, {x, y, 501}}, {single, single}},
+        {"moved right to the distance limit", {{x, y, 0}, {x + 2, y, 100}}, {single, dbl}},
+        {"a pixel further right", {{x, y, 0}, {x + 3, y, 100}}, {single, single}},
+        {"moved left to the limit", {{x, y, 0}, {x - 2, y, 100}}, {single, dbl}},
+        {"a pixel further left", {{x, y, 0}, {x - 3, y, 100}}, {single, single}},
+        {"moved down to the limit", {{x, y, 0}, {x, y + 2, 100}}, {single, dbl}},
+        {"a pixel further down", {{x, y, 0}, {x, y + 3, 100}}, {single, single}},
+        {"moved up to the limit", {{x, y, 0}, {x, y - 2, 100}}, {single, dbl}},
+        {"a pixel further up", {{x, y, 0}, {x, y - 3, 100}}, {single, single}},
+        {"a third press starts over, a fourth pairs with it",
+         {{x, y, 0}, {x, y, 100}, {x, y, 100}, {x, y, 100}},
+         {single, dbl, single, dbl}},
+        {"a press too late pairs with the next",
+         {{x, y, 0}, {x, y, 501}, {x, y, 500}},
+         {single, single, dbl}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        show("DoubleClickRecorder");
+        layer_driver::timed_clicks(hwnd, c.clicks);
+        std::vector<Expected> expected;
+        for (size_t i = 0; i < c.clicks.size(); ++i) {
+            const LPARAM at = MAKELPARAM(c.clicks[i].x, c.clicks[i].y);
+            expected.push_back({c.presses[i], posted, MK_LBUTTON, at});
+            expected.push_back({WM_LBUTTONUP, posted, 0, at});
+        }
+        expect_sequence(expected, messages_up_to_a_sentinel());
         ASSERT_TRUE(DestroyWindow(hwnd));
         log.pump();
     }

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace layer_driver
 {
@@ -28,10 +29,24 @@ bool wait_until_shown(HWND hwnd, const char *caption);
 // same window, as the window systems report it to the window pressed.
 void button(HWND hwnd, unsigned int button, bool pressed, int x, int y);
 
+// Clicks of button 1 timed to the millisecond on the window system's clock,
+// as they reach a program: each pressed at its client-area position and
+// released there a millisecond later, the first at any time, each other
+// one after_ms after the press before it. Where the window system stamps
+// the input it makes itself (X), these are its events with their stamps
+// set; in the browser and the headless backend, input stamped as it is sent.
+struct Click {
+    int x, y;
+    unsigned int after_ms;
+};
+void timed_clicks(HWND hwnd, const std::vector<Click> &clicks);
+
 // Presses or releases a key of the PC keyboard, named by its place as the
 // DOM names it: "KeyA" to "KeyZ", "Digit0" to "Digit9", "F1" to "F12",
-// "Escape", "Enter", "Space", "ArrowLeft", "ShiftLeft", "ControlLeft",
-// "AltLeft".
+// "Escape", "Enter", "Space", "ShiftLeft", "ControlLeft", "ControlRight",
+// "AltLeft", "AltRight", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown",
+// "Insert", "Delete", "Home", "End", "PageUp", "PageDown", "NumpadEnter",
+// "NumpadDivide".
 void key(HWND hwnd, const char *code, bool released);
 
 // Presses a key and holds it until the keyboard's auto-repeat has pressed

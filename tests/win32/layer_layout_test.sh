@@ -11,9 +11,20 @@
 set -u
 root=$1
 shared=$root/win32/src
-backends=("$root/win32/x11" "$root/win32/headless" "$root/win32/posix" "$root/win32/web")
 # shellcheck source=tests/shell_check.sh
 source "$(dirname "$0")/../shell_check.sh"
+
+# The backends, and what they share apart from the shared code (posix/):
+# every folder of win32/ but the shared code and the API's headers.
+backends=()
+for folder in "$root"/win32/*/; do
+    folder=${folder%/}
+    case ${folder##*/} in
+    src | include) ;;
+    *) backends+=("$folder") ;;
+    esac
+done
+[ "${#backends[@]}" -ge 3 ] || fail_now "found only ${#backends[@]} backends in $root/win32"
 
 # The calls: every function declared WINAPI, less the program's own WinMain.
 mapfile -t calls < <(grep -v typedef "$root/win32/include/windows.h" |

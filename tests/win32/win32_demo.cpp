@@ -1,8 +1,11 @@
 // A small program written only against the Win32 API and OpenGL, to show
-// the layer working as a whole: a 500 x 500 window with a caption, cleared
-// in a colour that clicks and keys change, and ended by its close request
-// (or Escape) with exit code 0. It reports what it handled on standard
+// the layer working as a whole: a 500 x 500 window with a caption, in the
+// game's pixel format (tests/support/game_pixel_format.h, which uses the
+// API alone), cleared in a colour that clicks and keys change, and ended by
+// its close request (or Escape) with exit code 0. It reports what it handled on standard
 // output, one line each, for the test that drives it.
+#include "game_pixel_format.h"
+
 #include <windows.h>
 
 #include <GL/gl.h>
@@ -85,14 +88,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         return fail("cannot create the window");
 
     HDC hdc = GetDC(hwnd);
-    PIXELFORMATDESCRIPTOR pfd = {};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 32;
-    pfd.cDepthBits = 16;
-    pfd.iLayerType = PFD_MAIN_PLANE;
+    const PIXELFORMATDESCRIPTOR pfd = test_support::game_pixel_format();
     SetPixelFormat(hdc, ChoosePixelFormat(hdc, &pfd), &pfd);
     HGLRC hglrc = wglCreateContext(hdc);
     if (hglrc == NULL || !wglMakeCurrent(hdc, hglrc))

@@ -28,17 +28,17 @@ namespace
 TEST_F(LayerWindow, TheXWindowIsMappedOnlyWhenVisibleAndGoesWithTheWindow)
 {
     ASSERT_NE(create(game_style & ~WS_VISIBLE), nullptr);
-    Window w = test_support::find_window_by_name(x, caption);
+    Window w = find_window_named(x, caption);
     ASSERT_NE(w, 0u);
     EXPECT_FALSE(test_support::is_viewable(x, w));
     ASSERT_TRUE(DestroyWindow(hwnd));
     EXPECT_TRUE(test_support::wait_until(
-        [&] { return test_support::find_window_by_name(x, caption) == 0; }));
+        [&] { return find_window_named(x, caption) == 0; }));
 
     show();
     ASSERT_TRUE(DestroyWindow(hwnd));
     EXPECT_TRUE(test_support::wait_until(
-        [&] { return test_support::find_window_by_name(x, caption) == 0; }));
+        [&] { return find_window_named(x, caption) == 0; }));
 }
 
 TEST_F(LayerWindow, CreationFailsWhenTheProcedureRefuses)
@@ -62,7 +62,7 @@ TEST_F(LayerWindow, CreationFailsWhenTheProcedureRefuses)
         });
         EXPECT_EQ(create(), nullptr);
         expect_sequence(c.messages, log.messages());
-        EXPECT_EQ(test_support::find_window_by_name(x, caption), 0u) << "X window left behind";
+        EXPECT_EQ(find_window_named(x, caption), 0u) << "X window left behind";
     }
 }
 
@@ -187,7 +187,7 @@ TEST_F(LayerWindow, WmClassNamesTheProgramAndGetClassNameTheWin32Class)
         if (hwnd != nullptr)
             DestroyWindow(hwnd);
         ASSERT_NE(create(game_style & ~WS_VISIBLE), nullptr);
-        Window w = test_support::find_window_by_name(x, caption);
+        Window w = find_window_named(x, caption);
         ASSERT_NE(w, 0u);
         EXPECT_FALSE(test_support::is_viewable(x, w));
         EXPECT_EQ(text_property(x, w, "WM_CLASS"), c.wm_class);

@@ -44,9 +44,26 @@ KeySym keysym_of(const char *code)
         const char *code;
         KeySym keysym;
     } static const named[] = {
-        {"Escape", XK_Escape},  {"Enter", XK_Return},      {"Space", XK_space},
-        {"ArrowLeft", XK_Left}, {"ShiftLeft", XK_Shift_L}, {"ControlLeft", XK_Control_L},
+        {"Escape", XK_Escape},
+        {"Enter", XK_Return},
+        {"Space", XK_space},
+        {"ShiftLeft", XK_Shift_L},
+        {"ControlLeft", XK_Control_L},
+        {"ControlRight", XK_Control_R},
         {"AltLeft", XK_Alt_L},
+        {"AltRight", XK_Alt_R},
+        {"ArrowLeft", XK_Left},
+        {"ArrowRight", XK_Right},
+        {"ArrowUp", XK_Up},
+        {"ArrowDown", XK_Down},
+        {"Insert", XK_Insert},
+        {"Delete", XK_Delete},
+        {"Home", XK_Home},
+        {"End", XK_End},
+        {"PageUp", XK_Prior},
+        {"PageDown", XK_Next},
+        {"NumpadEnter", XK_KP_Enter},
+        {"NumpadDivide", XK_KP_Divide},
     };
     for (const Named &n : named)
         if (c == n.code)
@@ -90,6 +107,47 @@ void layer_driver::button(HWND hwnd, unsigned int button, bool pressed, int x, i
         test_support::press_button(d, button);
     else
         test_support::release_button(d, button);
+}
+
+// The server stamps the input it makes (XTest's too) with its own clock as
+// it arrives, which no client sets; so these clicks are the server's button
+// events with their times set, sent (XSendEvent) to the client that made
+// the window, as the server delivers a real click: the window's position,
+// the pointer's on the screen and the buttons held before the event.
+void layer_driver::timed_clicks(HWND hwnd, const std::vector<Click> &clicks)
+{
+    test_support::TestDisplay &d = display();
+    const Window w = x_windows[hwnd];
+    const Window root = d.root();
+    // A clock of the driver's own, which only moves forward: a window's
+    // double clicks are told by the times of its own presses alone.
+    static Time clock = 1000;
+    for (const Click &c : clicks) {
+        clock += c.after_ms;
+        int root_x, root_y;
+        Window child;
+        XTranslateCoordinates(d, w, root, c.x, c.y, &root_x, &root_y, &child);
+        for (bool pressed : {true, false}) {
+            XEvent event{};
+            XButtonEvent &b = event.xbutton;
+            b.type = pressed ? ButtonPress : ButtonRelease;
+            b.display = d;
+            b.window = w;
+            b.root = root;
+            b.subwindow = None;
+            b.time = pressed ? clock : clock + 1;
+            b.x = c.x;
+            b.y = c.y;
+            b.x_root = root_x;
+            b.y_root = root_y;
+            b.state = pressed ? 0 : Button1Mask;
+            b.button = Button1;
+            b.same_screen = True;
+            XSendEvent(d, w, False, 0, &event);
+        }
+    }
+    clock += 1000;
+    XSync(d, False);
 }
 
 void layer_driver::key(HWND, const char *code, bool released)

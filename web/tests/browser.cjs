@@ -7,6 +7,7 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const vm = require('vm');
 const zlib = require('zlib');
 
 const modules = process.env.BRIMBLEWICK_NODE_MODULES;
@@ -78,8 +79,9 @@ function serve(root, options = {}) {
 // Headless Chromium with WebGL drawn by SwiftShader, and none of the
 // browser's own traffic (updates, metrics, sync). The sandbox needs user
 // namespaces that root is not given, so root runs without it. extraArgs
-// go to Chromium after these.
-function launch(extraArgs = []) {
+// go to Chromium after these; options.scrollbars shows the page's
+// scrollbars as a desktop browser does (puppeteer hides them).
+function launch(extraArgs = [], options = {}) {
   const args = [
     '--enable-unsafe-swiftshader',
     '--use-angle=swiftshader',
@@ -98,6 +100,31 @@ function launch(extraArgs = []) {
     executablePath: process.env.BRIMBLEWICK_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args,
+    ignoreDefaultArgs: options.scrollbars ? ['--hide-scrollbars'] : [],
+  });
+}
+
+// What the page and the game hand each other (page_contract.js in the
+// build folder): the window's and the client area's sizes, say.
+function pageContract(webBuild) {
+  const sandbox = {};
+  vm.runInNewContext(fs.readFileSync(path.join(webBuild, 'page_contract.js'), 'utf8'), sandbox);
+  return sandbox.PageContract;
+}
+
+// The centre of each of the page's squares (#board's buttons, A to P) in
+// the client pixels of the game's window, as the page lays them over it
+// where the game says it draws them; [] before it has.
+function squareCentres(page) {
+  return page.evaluate(() => {
+    const canvas = document.querySelector('canvas.win32-client');
+    if (!canvas) return [];
+    const box = canvas.getBoundingClientRect();
+    return [...document.querySelectorAll('#board button')].map((square) => {
+      const r = square.getBoundingClientRect();
+      return {x: Math.floor((r.left + r.width / 2 - box.left) * canvas.width / box.width),
+              y: Math.floor((r.top + r.height / 2 - box.top) * canvas.height / box.height)};
+    });
   });
 }
 
@@ -105,7 +132,7 @@ function launch(extraArgs = []) {
 // to this process's output when echo is set).
 async function openPage(browser, lines, echo) {
   const page = await browser.newPage();
-  await page.setViewport({width: 800, height: 700, deviceScaleFactor: 1});
+  await page.setViewport({width: 960, height: 720, deviceScaleFactor: 1});
   page.on('console', (message) => {
     const text = message.text();
     lines.push({type: message.type(), text});
@@ -223,5 +250,5 @@ function pngToRgb(png) {
 
 module.exports = {
   STRICT_POLICY, serve, launch, openPage, windowCanvas, pageErrors, frames, countPageFrames,
-  exitStatus, pngToRgb,
+  exitStatus, pngToRgb, pageContract, squareCentres,
 };

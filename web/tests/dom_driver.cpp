@@ -14,13 +14,15 @@
 EM_JS(void, dom_driver_install, (void), {
     Module.domDriverPending = 0;
     Module.domDriverSend = function(action) {
-        if (action.x !== undefined) {
+        var toPage = function(at) {
             var canvas = document.querySelector('canvas.win32-client');
             var box = canvas.getBoundingClientRect();
             var scale = box.width / canvas.width;
-            action.x = box.left + (action.x + 0.5) * scale;
-            action.y = box.top + (action.y + 0.5) * scale;
-        }
+            at.x = box.left + (at.x + 0.5) * scale;
+            at.y = box.top + (at.y + 0.5) * scale;
+        };
+        if (action.x !== undefined) toPage(action);
+        (action.clicks || []).forEach(toPage);
         return window.layerDriverInput(action);
     };
 });
@@ -110,6 +112,15 @@ void layer_driver::tap_keys(HWND, const char *code, int count)
 {
     send(std::string("{\"type\":\"taps\",\"code\":\"") + code +
          "\",\"count\":" + std::to_string(count) + "}");
+}
+
+void layer_driver::timed_clicks(HWND, const std::vector<Click> &clicks)
+{
+    std::string json = "{\"type\":\"clicks\",\"clicks\":[";
+    for (size_t i = 0; i < clicks.size(); ++i)
+        json += std::string(i > 0 ? "," : "") + "{" + position(clicks[i].x, clicks[i].y) +
+                ",\"after\":" + std::to_string(clicks[i].after_ms) + "}";
+    send(json + "]}");
 }
 
 void layer_driver::wheel_notch(HWND, int x, int y)

@@ -3,14 +3,34 @@
 // for the browser input test to compare with its tables. Its loop is the
 // game's: take every waiting message, then draw and swap. A left-button
 // press also posts WM_USER, which must come out before the input behind it;
-// the window's destruction posts the quit message with exit code 7.
+// the window's destruction posts the quit message with exit code 7. It
+// tells the page where the game's squares lie on its client area, as the
+// game does (src/browser_main.cpp), so that the page's squares play it.
+#include "board_layout.h"
 #include "test_window.h"
 
 #include <windows.h>
 
 #include <GL/gl.h>
 
+#include <emscripten.h>
+
 #include <cstdio>
+
+// Module.onBoardSquares, with the squares of a client area of width by
+// height pixels, as the game draws them.
+// clang-format off
+EM_JS(void, tell_page_squares, (int width, int height, int drawing_width, int drawing_height,
+                                int cell_width, int cell_height), {
+    if (!Module['onBoardSquares'])
+        return;
+    var sx = width / drawing_width, sy = height / drawing_height, squares = [];
+    for (var n = 0; n < 16; ++n)
+        squares.push({x: n % 4 * cell_width * sx, y: (n >> 2) * cell_height * sy,
+                      width: cell_width * sx, height: cell_height * sy});
+    Module['onBoardSquares'](squares);
+});
+// clang-format on
 
 namespace
 {
@@ -77,6 +97,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     HWND hwnd = create_test_window("Probe", "Probe", WS_CAPTION | WS_SYSMENU, ProbeProc,
                                    static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), instance);
+    RECT client = {};
+    GetClientRect(hwnd, &client);
+    tell_page_squares(client.right, client.bottom, kDrawingWidth, kDrawingHeight, kCellWidth,
+                      kCellHeight);
     HDC dc = GetDC(hwnd);
     set_opengl_pixel_format(dc);
     HGLRC rc = wglCreateContext(dc);

@@ -1,9 +1,9 @@
 // The GL subset's answers to what it does not do: each call it cannot carry
 // out records the error OpenGL would, for glGetError, and changes nothing.
-// And what its frames send to WebGL and the page: nothing for a frame that
-// is the one drawn last, a redraw for any change that can change a pixel,
-// the frame's text when it differs from the last one's, the frame so far
-// for a read in the middle of one. (What it draws is checked pixel for
+// And what its frames send to WebGL: nothing for a frame that is the one
+// drawn last, a redraw for any change that can change a pixel; the text
+// each frame drew kept for the program; the frame so far for a read in the
+// middle of one; window positions from each axis's own viewport origin. (What it draws is checked pixel for
 // pixel against the desktop by the front end's render test and the play
 // comparison.)
 #include "gl_subset.h"
@@ -17,17 +17,27 @@
 #include <emscripten.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 
 // A window of the game's size with a current rendering context.
 class GlSubset : public testing::Test
 {
+  public:
+    // The window's client area, the game's.
+    static int client_width, client_height;
+
   protected:
     static void SetUpTestSuite()
     {
         hwnd =
             create_test_window("GlSubsetTest", "GL subset", WS_CAPTION, DefWindowProcA, NULL, NULL);
+        RECT client = {};
+        GetClientRect(hwnd, &client);
+        client_width = client.right;
+        client_height = client.bottom;
         dc = GetDC(hwnd);
         set_opengl_pixel_format(dc);
         rc = wglCreateContext(dc);
@@ -58,6 +68,8 @@ class GlSubset : public testing::Test
     static HDC dc;
     static HGLRC rc;
 };
+int GlSubset::client_width;
+int GlSubset::client_height;
 HWND GlSubset::hwnd;
 HDC GlSubset::dc;
 HGLRC GlSubset::rc;
@@ -119,10 +131,10 @@ TEST_F(GlSubset, TheFirstErrorIsKeptUntilItIsRead)
 
 TEST_F(GlSubset, ARefusedCallChangesNothing)
 {
-    glViewport(0, 0, 494, 462);
+    glViewport(0, 0, client_width, client_height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, 494, 0, 462, -1, 1);
+    glOrtho(0, client_width, 0, client_height, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glClearColor(0, 0, 0, 1);
@@ -178,21 +190,6 @@ EM_JS(void, start_counting_webgl_calls, (), {
 
 EM_JS(int, webgl_calls, (), { return GLctx.countedCalls.n; });
 
-// Counts from now on the texts the page is handed (Module.onFrameText).
-EM_JS(void, start_counting_page_texts, (), {
-    Module.handedTexts = 0;
-    Module['onFrameText'] = function(text) { Module.handedTexts++; };
-});
-
-EM_JS(int, page_texts, (), { return Module.handedTexts; });
-
-// Whether the page's text of the frame (Module.frameText) is `text`.
-EM_JS(int, page_text_is, (const char *text), {
-    var expected = "";
-    for (var i = 0; HEAPU8[text + i] != 0; ++i)
-        expected += String.fromCharCode(HEAPU8[text + i]);
-    return Module['frameText'] == expected;
-});
 
 namespace
 {
@@ -201,14 +198,14 @@ namespace
 void end_frame()
 {
     gl_subset_flush();
-    gl_subset_hand_text_to_page();
+    gl_subset_end_frame_text();
 }
 
 // A small frame of what the game's frames are made of, with a field for
 // each thing that decides its pixels or its text, and for a command left
 // out of its end or added to it.
 struct Frame {
-    int viewport_width = 494;
+    int viewport_width = 0; // the client area's, once drawn
     float shift = 0; // a translation of the modelview matrix
     float clear_colour = 1;
     float cell_grey = 0.5f;
@@ -222,10 +219,11 @@ struct Frame {
 
 void draw(const Frame &f)
 {
-    glViewport(0, 0, f.viewport_width, 462);
+    const int width = f.viewport_width > 0 ? f.viewport_width : GlSubset::client_width;
+    glViewport(0, 0, width, GlSubset::client_height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, 494, 0, 462, -1, 1);
+    glOrtho(0, GlSubset::client_width, 0, GlSubset::client_height, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(f.shift, 0, 0);
@@ -296,7 +294,7 @@ TEST_F(GlSubset, AFrameIsDrawnUnlessItIsTheOneDrawnLast)
         const char *what;
         void (*change)(Frame &);
     } cases[] = {
-        {"the viewport", [](Frame &f) { f.viewport_width = 493; }},
+        {"the viewport", [](Frame &f) { f.viewport_width = GlSubset::client_width - 1; }},
         {"the modelview matrix", [](Frame &f) { f.shift = 1; }},
         {"the clear colour", [](Frame &f) { f.clear_colour = 254 / 255.0f; }},
         {"a colour by its least step", [](Frame &f) { f.cell_grey = 0.5f + 1 / 255.0f; }},
@@ -315,14 +313,13 @@ TEST_F(GlSubset, AFrameIsDrawnUnlessItIsTheOneDrawnLast)
     end_frame();
     const unsigned int bitmap_pixel = pixel(base.raster_x, 20);
     EXPECT_EQ(bitmap_pixel, 0x000000u) << "the bitmap's first bit is set";
-    EXPECT_TRUE(page_text_is(base.text));
+    EXPECT_EQ(std::string(gl_subset_frame_text()), base.text);
 
     start_counting_webgl_calls();
-    start_counting_page_texts();
     draw(base);
     end_frame();
     EXPECT_EQ(webgl_calls(), 0) << "the same frame again";
-    EXPECT_EQ(page_texts(), 0) << "and its text";
+    EXPECT_EQ(std::string(gl_subset_frame_text()), base.text) << "whose text is kept";
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -334,13 +331,11 @@ TEST_F(GlSubset, AFrameIsDrawnUnlessItIsTheOneDrawnLast)
         const int calls = webgl_calls();
         EXPECT_GT(calls, 0) << "a changed frame is drawn";
         EXPECT_LE(calls, 5) << "in a few calls";
-        EXPECT_TRUE(page_text_is(changed.text)) << "the page has the frame's text";
+        EXPECT_EQ(std::string(gl_subset_frame_text()), changed.text) << "with its text";
         start_counting_webgl_calls();
-        start_counting_page_texts();
         draw(changed);
         end_frame();
         EXPECT_EQ(webgl_calls(), 0) << "and then not again";
-        EXPECT_EQ(page_texts(), 0) << "nor its text";
         draw(base);
         end_frame();
     }
@@ -369,4 +364,40 @@ TEST_F(GlSubset, PixelsReadInTheMiddleOfAFrameAreTheFrameSoFar)
     EXPECT_EQ(pixel(15, 15), 0xFF0000u);
     EXPECT_EQ(pixel(35, 15), 0x0000FFu);
     EXPECT_EQ(pixel(55, 15), 0xFFFF00u);
+}
+
+// A raster position goes to the window through the viewport, each axis from
+// its own origin: the point at the centre of the clip volume lands at the
+// viewport's centre, and a bitmap drawn there at that pixel.
+TEST_F(GlSubset, WindowPositionsTakeEachAxisFromItsOwnViewportOrigin)
+{
+    const struct {
+        int x, y;
+    } origins[] = {{0, 0}, {10, 40}, {40, 10}};
+    for (const auto &origin : origins) {
+        SCOPED_TRACE(testing::Message() << "viewport at (" << origin.x << ", " << origin.y << ")");
+        end_frame();
+        glViewport(origin.x, origin.y, 200, 100);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor3f(0, 0, 0);
+        glRasterPos2f(0, 0);
+        GLfloat at[4] = {};
+        glGetFloatv(GL_CURRENT_RASTER_POSITION, at);
+        EXPECT_FLOAT_EQ(at[0], origin.x + 100.0f);
+        EXPECT_FLOAT_EQ(at[1], origin.y + 50.0f);
+        const unsigned char bits[1] = {0x80};
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glBitmap(1, 1, 0, 0, 0, 0, bits);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        end_frame();
+        EXPECT_EQ(pixel(origin.x + 100, origin.y + 50), 0x000000u) << "the bitmap's pixel";
+        EXPECT_EQ(pixel(origin.y + 100, origin.x + 50), origin.x == origin.y ? 0u : 0xFFFFFFu)
+            << "and not the one with the axes' origins swapped";
+    }
+    glViewport(0, 0, client_width, client_height);
 }

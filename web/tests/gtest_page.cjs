@@ -15,6 +15,10 @@
 //   {type: 'taps', code, count}     the key pressed and released count times
 //   {type: 'button', button, pressed, x, y}  button 1, 2 or 3 at page pixels
 //   {type: 'click', x, y}           button 1 pressed and released there
+//   {type: 'clicks', clicks: [{x, y, after}]}  clicks of button 1 timed to
+//                                   the millisecond on the page's clock,
+//                                   each press after ms after the one
+//                                   before, each release 1 ms after its press
 //   {type: 'wheel', x, y}           the wheel a notch away from the user
 //   {type: 'focus'}                 another tab takes the keyboard, then
 //                                   this one has it back
@@ -26,10 +30,54 @@ const {usage, runCommand} = require('./command.cjs');
 // Chromium's names of buttons 1, 2 and 3.
 const BUTTONS = {1: 'left', 2: 'middle', 3: 'right'};
 
+// Clicks of button 1 at page pixels, timed to the millisecond as the page
+// sees them: Chromium takes each event's time from the protocol
+// (Input.dispatchMouseEvent's timestamp, in seconds of the wall clock), and
+// the page's events count it from the page's own origin to a tenth of a
+// millisecond (event.timeStamp, which the layer reads in whole ones). A
+// move's time on the page gives the offset between the two clocks, and each
+// press is put half-way through a millisecond of the page's, so that the
+// tenth either way the browser may add keeps it in the millisecond meant.
+async function timedClicks(page, session, clicks) {
+  await page.evaluate(() => {
+    window.layerDriverMoves = [];
+    if (window.layerDriverMovesSeen) return;
+    window.layerDriverMovesSeen = true;
+    window.addEventListener('pointermove', (e) => {
+      window.layerDriverMoves.push({x: e.clientX, y: e.clientY, time: e.timeStamp});
+    }, true);
+  });
+  const send = (event) => session.send('Input.dispatchMouseEvent', event);
+  const first = clicks[0];
+  const sent = Date.now() / 1000;
+  await send({type: 'mouseMoved', x: first.x + 3, y: first.y, buttons: 0, timestamp: sent - 0.005});
+  await send({type: 'mouseMoved', x: first.x, y: first.y, buttons: 0, timestamp: sent});
+  const seen = await (await page.waitForFunction((x, y) => {
+    const move = window.layerDriverMoves.find(
+        (m) => Math.abs(m.x - x) < 0.25 && Math.abs(m.y - y) < 0.25);
+    return move ? move.time : null;
+  }, {timeout: 10000}, first.x, first.y)).jsonValue();
+  // The page's time of a press, to the wall clock's.
+  const stamp = (pageTime) => sent + (pageTime - seen) / 1000;
+  let at = Math.floor(seen) + 10.5;
+  for (const c of clicks) {
+    at += c.after;
+    const where = {x: c.x, y: c.y, button: 'left', clickCount: 1};
+    await send({type: 'mouseMoved', ...where, button: 'none', buttons: 0, timestamp: stamp(at)});
+    await send({type: 'mousePressed', ...where, buttons: 1, timestamp: stamp(at)});
+    await send({type: 'mouseReleased', ...where, buttons: 0, timestamp: stamp(at + 1)});
+  }
+}
+
 // What does each action, on page (in another browser tab for the focus).
 function actions(browser, page) {
   const mouse = page.mouse, keyboard = page.keyboard;
+  let session = null;
   return {
+    clicks: async (a) => {
+      session = session || (await page.createCDPSession());
+      await timedClicks(page, session, a.clicks);
+    },
     key: (a) => (a.released ? keyboard.up(a.code) : keyboard.down(a.code)),
     taps: async (a) => {
       for (let i = 0; i < a.count; ++i) await keyboard.press(a.code);
@@ -62,7 +110,7 @@ async function main() {
   const browser = await launch();
   try {
     const page = await browser.newPage();
-    await page.setViewport({width: 800, height: 700, deviceScaleFactor: 1});
+    await page.setViewport({width: 960, height: 720, deviceScaleFactor: 1});
     page.on('console', (message) => {
       const out = message.type() === 'log' ? process.stdout : process.stderr;
       out.write(message.text() + '\n');

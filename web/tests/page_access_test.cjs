@@ -1,13 +1,19 @@
 // The game's page for a player without a mouse, or with a screen reader,
 // served under the strict Content-Security-Policy:
-//   - the keyboard alone wins: Tab reaches the board, the arrow keys reach
-//     C, E, L and N, Enter and Space play them, and the game congratulates;
+//   - the keyboard alone wins: Tab reaches the board, whose name says how
+//     to play it with keys, the arrow keys reach C, E, L and N, Enter and
+//     Space play them, and the game congratulates;
 //   - the accessibility tree has the 16 squares, named by letter and state
 //     from the game's board: all wrapped at the start, and after C exactly
-//     B, C, D and G unwrapped;
-//   - the live region says what a move did, a win, a reset and a miss, once
-//     each has settled: never the letter a frame shows for a move, nor the
-//     instructions again, and no text within 200 ms of the one before;
+//     B, C, D and G unwrapped, C in focus pressed (its state its own);
+//   - the live region says what the squares played did, a win, a reset and
+//     a miss, once each has settled: the keys with the instructions at the
+//     start, two moves within the settling time once, and after an
+//     announcement a key cut short, everything since the one before; never
+//     the letter a frame shows for a move, nor the instructions again, and
+//     no text within 200 ms of the one before;
+//   - after Q the page has no window, hides the squares and disables its
+//     keys, and its notice is shown before it says that the game is over;
 //   - axe-core's default rules find nothing while playing, after a miss,
 //     once won and after Quit, on a desktop and on a phone; on the phone,
 //     where the window is scaled down, the square in focus is still ringed
@@ -32,22 +38,42 @@ const AXE = fs.readFileSync(
 
 const INSTRUCTIONS = 'Instructions: click squares to unwrap the candy bar. ' +
                      'Press R to reset the game, or Q to quit';
+const KEYS = 'On the keyboard, Tab to the squares, move among them with the arrow keys, ' +
+             'and play one with Enter or Space.';
 const WON = 'Congratulations!! You won! Press R to reset the game, or Q to quit';
 const WRAPPED = 'Every square is wrapped.';
 
 // Longer than the page waits for what the game shows to settle.
 const settled = (page) => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 700)));
+// Long enough after the last announcement for a screen reader to have said
+// it whole, at 60 ms a character, before the next key.
+const heard = (page) => page.evaluate(() => new Promise((resolve) => {
+  const last = window.spoken[window.spoken.length - 1];
+  setTimeout(resolve, Math.max(0, last.at + 60 * last.text.length + 200 - performance.now()));
+}));
 
 // The live region's texts as they arrive, with their times in ms, from
 // before the page loads.
 function recordLiveRegion(page) {
   return page.evaluateOnNewDocument(() => {
     window.spoken = [];
+    // And the notice's changes in order: shown, hidden, or its text.
+    window.notice = [];
     document.addEventListener('DOMContentLoaded', () => {
       const region = document.getElementById('status-line');
       new MutationObserver(() => {
         window.spoken.push({text: region.textContent, at: performance.now()});
       }).observe(region, {childList: true, characterData: true, subtree: true});
+      const notice = document.getElementById('notice');
+      new MutationObserver((records) => {
+        for (const r of records) {
+          if (r.type === 'attributes' && r.target === notice)
+            window.notice.push(r.oldValue === null ? 'hidden' : 'shown');
+          else if (r.type === 'childList' && r.target.id === 'notice-text' && r.addedNodes.length)
+            window.notice.push('text: ' + [...r.addedNodes].map((n) => n.textContent).join(''));
+        }
+      }).observe(notice, {attributes: true, attributeFilter: ['hidden'], attributeOldValue: true,
+                          childList: true, subtree: true});
     });
   });
 }
@@ -68,15 +94,22 @@ async function checkAxe(page, what) {
   check(findings.length === 0, 'axe on ' + what + ': ' + (findings.join(', ') || 'nothing'));
 }
 
-// The squares in the accessibility tree, by their names.
+// The squares in the accessibility tree, by their names, and the node in
+// focus and the board's (the grid).
 async function squareNames(page) {
-  const names = [];
+  return (await accessibility(page)).names;
+}
+
+async function accessibility(page) {
+  const found = {names: [], focused: null, board: null};
   const walk = (node) => {
-    if (node.role === 'button' && /^[A-P](,|$)/.test(node.name || '')) names.push(node.name);
+    if (/button/.test(node.role) && /^[A-P](,|$)/.test(node.name || '')) found.names.push(node.name);
+    if (node.focused) found.focused = node;
+    if (node.role === 'grid') found.board = node;
     (node.children || []).forEach(walk);
   };
   walk(await page.accessibility.snapshot({interestingOnly: false}));
-  return names;
+  return found;
 }
 
 const keys = async (page, ...names) => {
@@ -100,25 +133,40 @@ async function desktop(browser, url) {
         'the accessibility tree has 16 squares, all wrapped: ' + JSON.stringify(start));
   await checkAxe(page, 'the desktop, playing');
 
-  // Tab to A, then C: Enter plays it.
-  await keys(page, 'Tab', 'ArrowRight', 'ArrowRight');
+  // Tab to A: the board's name says how to play it with keys. Then C:
+  // Enter plays it.
+  await keys(page, 'Tab');
+  const board = (await accessibility(page)).board || {};
+  check(/arrow keys/.test(board.name) && /Enter or Space/.test(board.name) &&
+        /\bR\b/.test(board.name) && /\bQ\b/.test(board.name),
+        'Tabbed to, the board is named ' + JSON.stringify(board.name));
+  await keys(page, 'ArrowRight', 'ArrowRight');
   const onC = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
   await keys(page, 'Enter');
   await settled(page);
-  const afterC = await squareNames(page);
-  const changed = afterC.filter((name, n) => name !== start[n]);
+  const afterC = await accessibility(page);
+  const changed = afterC.names.filter((name, n) => name !== start[n]);
   check(onC === 'C, wrapped' &&
         JSON.stringify(changed) === '["B, unwrapped","C, unwrapped","D, unwrapped","G, unwrapped"]',
         'Tab and the arrows reach C (' + onC + '), and after Enter on it exactly these change: ' +
         JSON.stringify(changed));
+  const focused = afterC.focused || {};
+  check(focused.name === 'C, unwrapped' && focused.pressed === true,
+        'C in focus has its new state as its own: ' +
+        JSON.stringify({name: focused.name, pressed: focused.pressed}));
 
-  // E with Space, L with Enter, N with Space: won.
+  // E with Space at once, before C's announcement could be said: E's says
+  // both. Then L with Enter, N with Space, each once the last was heard:
+  // won.
   await keys(page, 'ArrowDown', 'ArrowLeft', 'ArrowLeft', 'Space');
   await settled(page);
+  await heard(page);
   await keys(page, 'ArrowDown', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter');
   await settled(page);
+  await heard(page);
   await keys(page, 'ArrowDown', 'ArrowLeft', 'ArrowLeft', 'Space');
   await settled(page);
+  await heard(page);
   const won = await page.evaluate(() => document.getElementById('status-line').textContent);
   check(/Congratulations/.test(won) &&
         (await squareNames(page)).every((name) => /, unwrapped$/.test(name)),
@@ -127,18 +175,32 @@ async function desktop(browser, url) {
 
   await keys(page, 'KeyR');
   await settled(page);
+  await heard(page);
   const box = await canvas.boundingBox();
   await page.mouse.click(box.x + 490, box.y + 450);
   await settled(page);
+  await heard(page);
   await checkAxe(page, 'the desktop, after a miss');
   await keys(page, 'KeyR');
   await settled(page);
+  await heard(page);
+  // Back to the squares, at N: N and M played within the settling time
+  // are said once.
+  // (The game takes one move a frame.)
+  await keys(page, 'Tab', 'Enter');
+  await frames(page, 2);
+  await keys(page, 'ArrowLeft', 'Enter');
+  await settled(page);
+  await heard(page);
 
   const texts = await page.evaluate(() => window.spoken.map((s) => s.text));
   const expected = [
-    INSTRUCTIONS, 'B, C, D and G unwrapped. 12 wrapped.', 'A, E, F and I unwrapped. 8 wrapped.',
-    'H, K, L and P unwrapped. 4 wrapped.', 'J, M, N and O unwrapped. None wrapped. ' + WON,
+    INSTRUCTIONS + '. ' + KEYS, 'C played: B, C, D and G unwrapped. 12 wrapped.',
+    'C and E played: A, B, C, D, E, F, G and I unwrapped. 8 wrapped.',
+    'L played: H, K, L and P unwrapped. 4 wrapped.',
+    'N played: J, M, N and O unwrapped. None wrapped. ' + WON,
     WRAPPED, 'Incorrect choice! Try again...', WRAPPED,
+    'N and M played: I, J and O unwrapped. 13 wrapped.',
   ];
   check(JSON.stringify(texts) === JSON.stringify(expected),
         'the live region says, in turn: ' + JSON.stringify(texts) +
@@ -164,6 +226,16 @@ async function desktop(browser, url) {
   await keys(page, 'KeyQ');
   const status = await exitStatus(page, 10000);
   check(status === '0', 'Q ends the game (status ' + status + ')');
+  const after = await page.evaluate(() => ({
+    windows: document.querySelectorAll('.win32-window').length,
+    boardHidden: document.getElementById('board').hidden,
+    keys: [...document.querySelectorAll('#keys button')].map((k) => k.disabled),
+    notice: window.notice.slice(window.notice.lastIndexOf('shown')),
+  }));
+  check(after.windows === 0 && after.boardHidden && after.keys.every((d) => d) &&
+        JSON.stringify(after.notice) === '["shown","text: The game is over."]',
+        'after Q no window, the squares hidden, the keys disabled, and the notice shown before ' +
+        'its text: ' + JSON.stringify(after));
   await checkAxe(page, 'the desktop, after Quit');
   const errors = pageErrors(lines);
   check(errors.length === 0, 'no errors on the desktop page: ' + JSON.stringify(errors));

@@ -15,7 +15,9 @@
 //
 // WEB_BUILD holds index.html and the game's .js and .wasm.
 'use strict';
-const {serve, launch, openPage, frames, pngToRgb, windowCanvas, pageErrors} = require('./browser.cjs');
+const {
+  serve, launch, openPage, frames, pngToRgb, windowCanvas, pageErrors, pageContract, countPageFrames,
+} = require('./browser.cjs');
 const {usage, verdict, checks, runCommand} = require('./command.cjs');
 
 // Each size's fit: sharp (whole device pixels a window pixel) or the
@@ -33,12 +35,16 @@ const FITS = [
   // would not fit; at 4 device pixels a CSS pixel 3.6 fit and 3 are kept.
   {name: 'portrait 466 x 900', width: 466, height: 900, ratio: 3, sharp: false},
   {name: 'portrait 466 x 900 at 4', width: 466, height: 900, ratio: 4, sharp: true},
+  // 3.9 device pixels a window pixel fit: 3 would keep 0.77 of it, more
+  // than 3/4 but under 4/5, so it is resampled.
+  {name: 'portrait 504 x 900 at 4', width: 504, height: 900, ratio: 4, sharp: false},
   // Portrait, its height the limit: the keys below the window, with the gap.
   {name: 'portrait 400 x 440 at 1', width: 400, height: 440, ratio: 1, sharp: false},
 ];
 // The page's margin around the window and the keys, and the gap between them.
 const MARGIN = 8, GAP = 12;
-const CLIENT = {width: 494, height: 462};
+// The game window's client area, as the page and the game agree on it.
+let CLIENT = null;
 // The game's click bands in client pixels, within the client area: columns
 // left to right, rows top to bottom (below the last, a miss).
 const COLUMNS = [[0, 125], [126, 248], [249, 371], [372, 493]];
@@ -189,41 +195,108 @@ async function playEverySquare(page, cdp, lines, what) {
 }
 
 // A phone whose pixel ratio alone changes (the page moved to another
-// screen, or zoomed): no resize, and the page fits again, here from two
-// device pixels a window pixel to the largest size resampled.
+// screen, or zoomed), twice: no resize, and the page fits again each time,
+// here from two device pixels a window pixel to the largest size
+// resampled, and then to three at four device pixels a CSS pixel; and the
+// game, at rest, is woken each time to draw its frame for the new screen.
 async function ratioChange(browser, url) {
   const lines = [];
   const page = await openPage(browser, lines, false);
+  await countPageFrames(page);
   await emulate(page, 412, 915, 3);
   await page.goto(url);
   await windowCanvas(page);
   await frames(page, 5);
-  const before = await layout(page);
+  const widths = [(await layout(page)).window.width];
   await page.evaluate(() => {
     window.resizes = 0;
     addEventListener('resize', () => ++window.resizes);
   });
-  await emulate(page, 412, 915, 1);
-  // DevTools' emulation changes the ratio without having the page's media
-  // queries evaluated again, which a real change of screen does; a change
-  // of an emulated media feature has them evaluated.
   const cdp = await page.createCDPSession();
-  await cdp.send('Emulation.setEmulatedMedia',
-                 {features: [{name: 'prefers-reduced-motion', value: 'reduce'}]});
-  await frames(page, 5);
-  const after = await layout(page);
+  const rendered = [], woken = [];
+  const gameFrames = () => page.evaluate(() => window.pageFrames.count);
+  for (const [ratio, motion] of [[1, 'reduce'], [4, 'no-preference']]) {
+    // At rest first: no frame for 300 ms.
+    let before = await gameFrames();
+    for (let i = 0; i < 20; ++i) {
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
+      const now = await gameFrames();
+      if (now === before) break;
+      before = now;
+    }
+    await emulate(page, 412, 915, ratio);
+    // DevTools' emulation changes the ratio without having the page's
+    // media queries evaluated again, which a real change of screen does; a
+    // change of an emulated media feature has them evaluated.
+    await cdp.send('Emulation.setEmulatedMedia',
+                   {features: [{name: 'prefers-reduced-motion', value: motion}]});
+    await frames(page, 5);
+    const f = await layout(page);
+    widths.push(f.window.width);
+    rendered.push(f.resampled);
+    woken.push((await gameFrames()) - before);
+  }
   const resizes = await page.evaluate(() => window.resizes);
-  check(Math.abs(before.window.width - 1000 / 3) < 0.01 && Math.abs(after.window.width - 396) < 0.01 &&
-        after.resampled === 'auto',
-        'from 3 to 1 device pixel a CSS pixel at 412 x 915, with ' + resizes + ' resize ' +
-        'events: the window from ' + before.window.width.toFixed(2) + ' to ' +
-        after.window.width.toFixed(2) + ' px wide, ' + after.resampled);
+  // 396 CSS pixels fit: at 3, two device pixels a window pixel (333.33);
+  // at 1, all 396 resampled; at 4, three (375).
+  const expected = [1000 / 3, 396, 375];
+  check(widths.every((w, n) => Math.abs(w - expected[n]) < 0.01) && rendered[0] === 'auto' &&
+        rendered[1] === 'pixelated' && woken.every((n) => n > 0),
+        'from 3 to 1 to 4 device pixels a CSS pixel at 412 x 915, with ' + resizes + ' resize ' +
+        'events: the window ' + widths.map((w) => w.toFixed(2)).join(', then ') + ' px wide, ' +
+        rendered.join(', then ') + '; the game woken for ' + woken.join(', then ') + ' frames');
   await page.close();
+}
+
+// A scrollbar that comes and goes changes the room in the viewport with no
+// resize event: the page fits again each time, the window and the keys
+// centred in what is left.
+async function scrollbar(url) {
+  const browser = await launch([], {scrollbars: true});
+  const lines = [];
+  const page = await openPage(browser, lines, false);
+  await page.setViewport({width: 900, height: 600, deviceScaleFactor: 1});
+  await page.goto(url);
+  await windowCanvas(page);
+  await frames(page, 5);
+  await page.evaluate(() => {
+    window.resizes = 0;
+    addEventListener('resize', () => ++window.resizes);
+  });
+  const centred = () => page.evaluate(() => {
+    const root = document.documentElement;
+    const w = document.querySelector('.win32-window').getBoundingClientRect();
+    const k = document.getElementById('keys').getBoundingClientRect();
+    return {room: root.clientWidth,
+            off: (Math.min(w.left, k.left) + Math.max(w.right, k.right)) / 2 - root.clientWidth / 2};
+  });
+  const seen = [await centred()];
+  for (const tall of [true, false]) {
+    await page.evaluate((tall) => {
+      if (tall) {
+        const filler = document.createElement('div');
+        filler.id = 'filler';
+        filler.style.height = '3000px';
+        document.body.appendChild(filler);
+      } else {
+        document.getElementById('filler').remove();
+      }
+    }, tall);
+    await frames(page, 5);
+    seen.push(await centred());
+  }
+  const resizes = await page.evaluate(() => window.resizes);
+  check(seen[1].room < seen[0].room && seen[2].room === seen[0].room &&
+        seen.every((c) => Math.abs(c.off) <= 0.5),
+        'a scrollbar come and gone, with ' + resizes + ' resize events: fitted to the room ' +
+        'each time: ' + JSON.stringify(seen));
+  await browser.close();
 }
 
 async function main() {
   const [webBuild] = process.argv.slice(2);
   if (!webBuild) return usage('node page_fit_test.cjs WEB_BUILD');
+  CLIENT = pageContract(webBuild).CLIENT_SIZE;
   const server = await serve(webBuild);
   const browser = await launch();
   try {
@@ -260,6 +333,7 @@ async function main() {
       await page.close();
     }
     await ratioChange(browser, server.url + 'index.html');
+    await scrollbar(server.url + 'index.html');
   } finally {
     await browser.close();
     await server.close();

@@ -16,7 +16,7 @@
 // WEB_BUILD holds index.html and its files, and tests/ the probe.
 'use strict';
 const path = require('path');
-const {serve, launch, openPage, windowCanvas} = require('./browser.cjs');
+const {serve, launch, openPage, windowCanvas, squareCentres} = require('./browser.cjs');
 const {usage, verdict, runCommand} = require('./command.cjs');
 const {m, down, up, char, CLOSED, frames, probeReady, playCases, probeEnded} =
     require('./probe_messages.cjs');
@@ -49,15 +49,49 @@ const focusOn = (name) => async (page) => {
 const click = (selector) => (p) => p.click(selector);
 const press = (key) => (p) => p.keyboard.press(key);
 
-// Where the probe's client area has the centre of square n (as the game
-// draws its board: four columns over the width, four rows of 100 of 425
-// units from the top), and the lParam of a button message there.
-const centre = (s, n) => [Math.floor((n % 4 + 0.5) / 4 * s.width),
-                          Math.floor((Math.floor(n / 4) + 0.5) * 100 / 425 * s.height)];
+// Where the probe's client area has the centre of square n (where the
+// page lays square n, as the probe says the game draws it), and the lParam
+// of a button message there.
+const centre = (s, n) => [s.squares[n].x, s.squares[n].y];
 const at = (s, n) => (centre(s, n)[1] << 16 | centre(s, n)[0]) >>> 0;
 // The messages of a left click at square n's centre.
 const clickAt = (n) => (s) => [m('WM_LBUTTONDOWN', 1, at(s, n)), 'WM_USER 0x1 0x0',
                                m('WM_LBUTTONUP', 0, at(s, n))];
+
+// Presses each key, with Control held for "Control+KEY".
+const keys = (...names) => async (p) => {
+  for (const name of names) {
+    const control = name.startsWith('Control+');
+    if (control) await p.keyboard.down('Control');
+    await p.keyboard.press(control ? name.slice(8) : name);
+    if (control) await p.keyboard.up('Control');
+  }
+};
+const CONTROL = [down(0x11, 0x1D), up(0x11, 0x1D)];
+
+// From E, round the board's edges and corners and back to E: each row's
+// keys, and the square they leave the focus on. The window sees only
+// Control, which the squares leave to it.
+function edgeCases() {
+  const rows = [
+    [['Control+End'], 'P', 'Control+End from the second row: the last square'],
+    [['ArrowRight', 'ArrowDown'], 'P', 'right and down at P stay'],
+    [['ArrowUp', 'ArrowUp', 'Control+Home'], 'A', 'Control+Home from the second row: the first square'],
+    [['ArrowLeft', 'ArrowUp'], 'A', 'left and up at A stay'],
+    [['End', 'ArrowRight', 'ArrowUp'], 'D', 'right at the top row\'s end and up stay at D'],
+    [['ArrowDown', 'ArrowDown', 'ArrowDown', 'Home', 'ArrowLeft', 'ArrowDown'], 'M',
+     'left at the bottom row\'s start and down stay at M'],
+    [['ArrowDown', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowDown'], 'P',
+     'right along the bottom row stops at P'],
+    [['ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowLeft', 'ArrowUp', 'Home'], 'A',
+     'up the last column stops at D, up at the top row stays, Home goes to A'],
+    [['ArrowDown'], 'E', 'down from A: E'],
+  ];
+  return rows.map(([names, square, what]) => ({
+    what, send: keys(...names), check: focusOn(square),
+    expect: names.flatMap((name) => (name.startsWith('Control+') ? CONTROL : [])),
+  }));
+}
 
 const cases = [
   {what: 'Tab: square A first, with its focus showing, and nothing for the window',
@@ -74,6 +108,9 @@ const cases = [
      for (const key of ['End', 'ArrowRight', 'Home', 'ArrowLeft']) await p.keyboard.press(key);
    },
    expect: [], check: focusOn('E')},
+  // The board's edges stop the arrows: none wraps to the next row or
+  // column; Control+Home and Control+End go to A and P from any row.
+  ...edgeCases(),
   {what: 'a mouse click at the centre of square F, then Tab: back to the squares',
    send: async (p, s) => {
      const [x, y] = centre(s, 5);
@@ -108,6 +145,18 @@ const cases = [
      await p.keyboard.press('Escape');
    },
    expect: [...PRESS_R, down(...ESCAPE), char(0x1B, ESCAPE[1]), up(...ESCAPE)]},
+  // The layer leaves to the page's controls the keys the page's rule
+  // (Module.win32ControlKeys) says they keep: a rule added for Quit keeps
+  // X there, and X reaches the window again once the rule is gone.
+  {what: 'a key the page\'s rule gives the focused control stays with it',
+   send: async (p) => {
+     await p.evaluate(() => Module.win32ControlKeys.push({keys: ['x'], controls: '#key-quit'}));
+     await p.keyboard.press('KeyX');
+     await p.evaluate(() => Module.win32ControlKeys.pop());
+   },
+   expect: [], check: focusOn('key-quit')},
+  {what: 'and without that rule it goes to the window', send: press('KeyX'),
+   expect: [down(0x58, 0x2D), char(0x78, 0x2D), up(0x58, 0x2D)]},
   {what: 'R', send: press('KeyR'), expect: PRESS_R},
   {what: 'the on-screen Reset sends what R does', send: click('#key-reset'), expect: PRESS_R},
   {what: 'Q', send: press('KeyQ'), expect: PRESS_Q},
@@ -191,6 +240,7 @@ async function main() {
                  ...await page.evaluate((c) => ({width: c.width, height: c.height}), canvas)};
     await probeReady(lines);
     await frames(page, 3);
+    box.squares = await squareCentres(page);
     failures += await playCases(page, lines, cases, box);
 
     failures += await probeEnded(page, lines);

@@ -6,7 +6,10 @@
 // rebuilt page (a changed file, its service worker made again as the build
 // makes it) is offered to the page open: the old build plays on while the
 // page says a new version is ready, and its Reload shows the rebuilt page,
-// whose cache replaces the old one; it plays online and off.
+// whose cache replaces the old one; it plays online and off. A worker
+// served another build's file in place of one of its own fails to install,
+// and the old build's cache stays. Two builds served from two folders of
+// one origin each keep their cache, and each plays offline.
 //
 //   node page_offline_test.cjs WEB_BUILD CMAKE SERVICE_WORKER_SCRIPT
 //
@@ -29,8 +32,23 @@ function pageFiles(folder) {
   return Object.keys(JSON.parse(/var FILES = (\{[^}]*\});/.exec(worker)[1]));
 }
 
-const cacheName = (folder) => /var CACHE = '([^']+)'/.exec(
-    fs.readFileSync(path.join(folder, 'service-worker.js'), 'utf8'))[1];
+// The cache of the build in folder, served at scope (an address).
+const cacheName = (folder, scope) => /var CACHE = '([^']+)'/.exec(
+    fs.readFileSync(path.join(folder, 'service-worker.js'), 'utf8'))[1] + ' ' + scope;
+
+// Makes the worker of the page in folder again, as the build does.
+function makeWorker(cmake, workerScript, folder, files) {
+  execFileSync(cmake, ['-DFOLDER=' + folder,
+                       '-DTEMPLATE=' + path.join(path.dirname(workerScript), 'service-worker.js.in'),
+                       '-DFILES=' + files.join(';'), '-P', workerScript]);
+}
+
+// The page in folder with its index.html marked (rebuilt, with `mark`).
+function markIndex(folder, mark) {
+  const index = path.join(folder, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+                              .replace('<html lang="en"', '<html lang="en" data-rebuilt="' + mark + '"'));
+}
 
 // Loads the page (a reload when it is open) and plays square F: whether
 // the game wrote its number, and the page's build mark.
@@ -52,15 +70,82 @@ async function loadAndPlay(page, lines, url) {
 }
 
 // The cache names the page's origin holds, once the worker of `name` is
-// active and its cache the only one (or after 30 s).
-async function cachesOnceActive(page, name) {
-  await page.waitForFunction(async (name) => {
+// active and the caches are `count` (or after 30 s).
+async function cachesOnceActive(page, name, count = 1) {
+  await page.waitForFunction(async (name, count) => {
     const registration = await navigator.serviceWorker.getRegistration();
     if (!registration || !registration.active) return false;
     const names = await caches.keys();
-    return names.length === 1 && names[0] === name && navigator.serviceWorker.controller !== null;
-  }, {timeout: 30000, polling: 100}, name).catch(() => {});
-  return page.evaluate(() => caches.keys());
+    return names.length === count && names.includes(name) &&
+           navigator.serviceWorker.controller !== null;
+  }, {timeout: 30000, polling: 100}, name, count).catch(() => {});
+  return page.evaluate(() => caches.keys().then((names) => names.sort()));
+}
+
+// How the install of the page's new worker ends, asked for now: its state
+// once installed ('installed') or failed ('redundant'), 'none' when the
+// browser finds no new worker, or after 30 s the state it is still in.
+function newWorkerState(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    navigator.serviceWorker.getRegistration().then((registration) => {
+      if (!registration) return resolve('no registration');
+      let worker = null;
+      registration.addEventListener('updatefound', () => {
+        worker = registration.installing;
+        worker.addEventListener('statechange', () => {
+          if (worker.state !== 'installing') resolve(worker.state);
+        });
+      });
+      registration.update().then(() => {
+        if (!worker && !registration.installing) resolve('none');
+      }, (error) => resolve('update failed: ' + error.message));
+      setTimeout(() => resolve('still ' + (worker ? worker.state : 'none')), 30000);
+    });
+  }));
+}
+
+// Two builds served from two folders of one origin, /a/ and /b/: after a
+// visit to each, both caches are kept, and each plays with the server gone.
+async function twoScopes(browser, site, cmake, workerScript, files) {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'brimblewick-scopes-'));
+  for (const folder of ['a', 'b']) {
+    fs.mkdirSync(path.join(root, folder));
+    for (const name of [...files, 'service-worker.js'])
+      fs.copyFileSync(path.join(site, name), path.join(root, folder, name));
+  }
+  for (const folder of ['a', 'b']) {
+    markIndex(path.join(root, folder), folder);
+    makeWorker(cmake, workerScript, path.join(root, folder), files);
+  }
+  let server = await serve(root);
+  try {
+    const lines = [];
+    const page = await openPage(browser, lines, false);
+    const names = {};
+    for (const folder of ['a', 'b']) {
+      const scope = server.url + folder + '/';
+      names[folder] = cacheName(path.join(root, folder), scope);
+      const visit = await loadAndPlay(page, lines, scope + 'index.html');
+      check(visit.played, 'the build at /' + folder + '/ plays');
+      await cachesOnceActive(page, names[folder], folder === 'a' ? 1 : 2);
+    }
+    const kept = await page.evaluate(() => caches.keys().then((n) => n.sort()));
+    check(JSON.stringify(kept) === JSON.stringify([names.a, names.b].sort()),
+          'builds at /a/ and /b/ of one origin both keep their caches: ' + JSON.stringify(kept));
+    const port = server.port;
+    await server.close();
+    server = null;
+    for (const folder of ['a', 'b']) {
+      const offline = await loadAndPlay(page, lines, 'http://127.0.0.1:' + port + '/' + folder +
+                                                     '/index.html');
+      check(offline.played && offline.mark === folder,
+            'with the server gone, /' + folder + '/ plays its own build: ' + JSON.stringify(offline));
+    }
+    await page.close();
+  } finally {
+    if (server) await server.close();
+    fs.rmSync(root, {recursive: true});
+  }
 }
 
 // How many pixels of the maskable icon outside its safe zone (the circle of
@@ -88,10 +173,9 @@ async function main() {
   const files = pageFiles(webBuild);
   for (const name of [...files, 'service-worker.js'])
     fs.copyFileSync(path.join(webBuild, name), path.join(site, name));
-  const firstCache = cacheName(site);
-
   let server = await serve(site);
   const url = server.url + 'index.html';
+  const firstCache = cacheName(site, server.url);
   const browser = await launch();
   try {
     const lines = [];
@@ -132,16 +216,27 @@ async function main() {
     const bare = await loadAndPlay(page, lines, server.url);
     check(bare.played, 'and so it does at the folder\'s address, ' + server.url);
 
-    // A rebuilt page on the same server, its worker made as the build makes it.
+    // A rebuilt page's worker on the same server, served the old build's
+    // index.html: its install fails, and the old build plays on from its
+    // cache, with no new version offered.
     const index = path.join(site, 'index.html');
-    fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
-                                .replace('<html lang="en"', '<html lang="en" data-rebuilt="yes"'));
-    execFileSync(cmake, ['-DFOLDER=' + site,
-                         '-DTEMPLATE=' + path.join(path.dirname(workerScript), 'service-worker.js.in'),
-                         '-DFILES=' + files.join(';'), '-P', workerScript]);
-    const secondCache = cacheName(site);
+    const oldIndex = fs.readFileSync(index);
+    markIndex(site, 'yes');
+    makeWorker(cmake, workerScript, site, files);
+    const secondCache = cacheName(site, server.url);
     check(secondCache !== firstCache, 'the rebuilt page\'s cache has another name: ' + secondCache);
+    const newIndex = fs.readFileSync(index);
+    fs.writeFileSync(index, oldIndex);
     server = await serve(site, {port});
+    const mixed = await loadAndPlay(page, lines, url);
+    const state = await newWorkerState(page);
+    const left = await page.evaluate(() => caches.keys());
+    const offeredMixed = await page.evaluate(() => !!document.getElementById('update-reload'));
+    check(mixed.played && mixed.mark === null && state === 'redundant' &&
+          JSON.stringify(left) === JSON.stringify([firstCache]) && !offeredMixed,
+          'a new worker served another build\'s index.html fails to install (' + state + '), ' +
+          'the old cache stays (' + JSON.stringify(left) + ') and no update is offered');
+    fs.writeFileSync(index, newIndex);
     const next = await loadAndPlay(page, lines, url);
     const offered = await page.waitForSelector('#update-reload', {timeout: 30000})
         .then(() => true, () => false);
@@ -178,6 +273,7 @@ async function main() {
           'and so it does with the server gone');
     const errors = pageErrors(lines);
     check(errors.length === 0, 'no errors on the page: ' + JSON.stringify(errors));
+    await twoScopes(browser, site, cmake, workerScript, files);
   } finally {
     await browser.close();
     if (server) await server.close();

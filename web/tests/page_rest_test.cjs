@@ -9,9 +9,14 @@
 //     and back to the instructions;
 //   - then the game rests again;
 //   - a key pressed at rest acts as well: R wraps the board again;
-//   - the page learns the board (Module.onBoardState) on the first pass and
-//     at each change alone: all wrapped, F's five squares unwrapped, all
-//     wrapped again.
+//   - the game tells the page, once, where it draws each square
+//     (Module.onBoardSquares), and the page's squares lie there: the
+//     colours read back at their centres are the board's; the window and
+//     its client area the game opens are the sizes page_contract.js names;
+//   - the game reports to the page (Module.onGameReport) after the first
+//     pass and after each pass that changed anything alone: the board, the
+//     frame's text, the square played and the reset, known from the game;
+//   - hidden and shown again, the game draws again and then rests.
 //
 //   node page_rest_test.cjs WEB_BUILD
 //
@@ -19,6 +24,7 @@
 'use strict';
 const {
   serve, launch, openPage, frames, countPageFrames, pngToRgb, windowCanvas, pageErrors,
+  squareCentres,
 } = require('./browser.cjs');
 const {usage, verdict, checks, runCommand} = require('./command.cjs');
 
@@ -28,14 +34,9 @@ const REST_MS = 4000;
 const INSTRUCTIONS = 'Instructions: click squares to unwrap the candy bar.\n' +
                      'Press R to reset the game, or Q to quit';
 const WRAPPED = 0x808080, UNWRAPPED = 0xcc9966;
-// The centre of each square in client pixels, by letter: the 494 x 462
-// client area shows the 800 x 425 drawing units, whose cells are 200 x 100
-// from the top left.
-const squareAt = (letter) => {
-  const n = letter.charCodeAt(0) - 65;
-  return {x: Math.floor((n % 4 * 200 + 100) * 494 / 800),
-          y: Math.floor((Math.floor(n / 4) * 100 + 50) * 462 / 425)};
-};
+// The centre of each of the page's squares in client pixels, A to P.
+let centres = [];
+const squareAt = (letter) => centres[letter.charCodeAt(0) - 65];
 
 const pause = (page, ms) => page.evaluate((t) => new Promise((r) => setTimeout(r, t)), ms);
 const pageFrames = (page) => page.evaluate(() => window.pageFrames.count);
@@ -65,33 +66,51 @@ async function main() {
     const lines = [];
     const page = await openPage(browser, lines, false);
     await countPageFrames(page);
-    // The board as the page learns it, from the start: onBoardState set on
-    // the Module the page makes.
+    // What the game tells the page, from the start, recorded on the way to
+    // the page's own handlers on the Module it makes.
     await page.evaluateOnNewDocument(() => {
-      window.boardReports = [];
+      window.told = {squares: [], reports: []};
       let module;
       Object.defineProperty(window, 'Module', {
         configurable: true,
         get: () => module,
         set: (value) => {
           module = value;
-          if (value) value.onBoardState = (mask) => window.boardReports.push(mask);
+          // The run time sets Module to the page's object again.
+          if (!value || value.recorded) return;
+          value.recorded = true;
+          for (const [name, list] of [['onBoardSquares', 'squares'], ['onGameReport', 'reports']]) {
+            const handler = value[name];
+            value[name] = (what) => {
+              window.told[list].push(JSON.parse(JSON.stringify(what)));
+              handler(what);
+            };
+          }
         },
       });
     });
     await page.goto(server.url + 'index.html');
     const canvas = await windowCanvas(page);
     await page.waitForFunction(() => window.pageFrames.count > 0, {polling: 50});
-    // The status line's text as each frame hands it on, from now on.
-    await page.evaluate(() => {
-      const show = Module.onFrameText;
-      window.frameTexts = [];
-      Module.onFrameText = (text) => {
-        window.frameTexts.push(text);
-        show(text);
-      };
-    });
     await frames(page, 5);
+    centres = await squareCentres(page);
+    const sizes = await page.evaluate(() => {
+      const c = document.querySelector('canvas.win32-client');
+      const w = document.querySelector('.win32-window');
+      const squares = window.told.squares;
+      const last = squares.length === 1 ? squares[0][15] : {};
+      return {contract: PageContract, canvas: {width: c.width, height: c.height},
+              window: {width: w.offsetWidth, height: w.offsetHeight}, told: squares.length,
+              board: {width: last.x + last.width, height: (last.y + last.height)}};
+    });
+    check(JSON.stringify(sizes.canvas) === JSON.stringify(sizes.contract.CLIENT_SIZE) &&
+          JSON.stringify(sizes.window) === JSON.stringify(sizes.contract.WINDOW_SIZE) &&
+          sizes.told === 1 && Math.abs(sizes.board.width - sizes.canvas.width) < 1e-3 &&
+          sizes.board.height < sizes.canvas.height,
+          'the game opens the window and client area page_contract.js names, and tells the page ' +
+          'its squares once, over the client area: ' + JSON.stringify(sizes));
+    const reportsFrom = (n) => page.evaluate((from) => window.told.reports.slice(from), n);
+    const textOf = (n) => (n === INSTRUCTIONS ? 'the instructions' : JSON.stringify(n));
     const start = await board(canvas);
     check(unwrapped(start).length === 0 &&
               Object.values(start).every((c) => c === WRAPPED),
@@ -116,9 +135,10 @@ async function main() {
     check(traced, 'and the trace line 5 is written in them');
 
     await frames(page, 10);
-    const texts = await page.evaluate(() => window.frameTexts);
+    const texts = (await reportsFrom(1)).map((r) => r.text);
     check(JSON.stringify(texts) === JSON.stringify(['F', INSTRUCTIONS]),
-          'every frame that differs is drawn: the status line went ' + JSON.stringify(texts));
+          'every frame that differs is drawn: the status line went ' +
+          texts.map(textOf).join(', '));
 
     const afterPlay = await pageFrames(page);
     await pause(page, 1000);
@@ -129,11 +149,41 @@ async function main() {
     await frames(page, 2);
     check(unwrapped(await board(canvas)).length === 0, 'R pressed at rest wraps the board again');
 
+    // R again, on a board already wrapped: a reset all the same.
+    await page.keyboard.press('r');
+    await frames(page, 5);
+
     // Bit n for square n wrapped: F (5) turned B (1), E (4), F, G (6), J (9).
     const afterF = 0xFFFF & ~(1 << 1 | 1 << 4 | 1 << 5 | 1 << 6 | 1 << 9);
-    const reports = await page.evaluate(() => window.boardReports);
-    check(JSON.stringify(reports) === JSON.stringify([0xFFFF, afterF, 0xFFFF]),
-          'the page learnt the board at the start and at each change: ' + JSON.stringify(reports));
+    const report = (board, text, played, reset) => ({board, text, played, reset});
+    const expected = [
+      report(0xFFFF, INSTRUCTIONS, [], false), report(afterF, 'F', [5], false),
+      report(afterF, INSTRUCTIONS, [], false), report(0xFFFF, INSTRUCTIONS, [], true),
+      report(0xFFFF, INSTRUCTIONS, [], true),
+    ];
+    const reports = await reportsFrom(0);
+    const shown = (list) => list.map((r) => JSON.stringify({...r, text: textOf(r.text)})).join(', ');
+    check(JSON.stringify(reports) === JSON.stringify(expected),
+          'the game reported after the first pass and each pass that changed anything: ' +
+          shown(reports) + (JSON.stringify(reports) === JSON.stringify(expected) ? '' :
+                                '\n  expected: ' + shown(expected)));
+
+    // Hidden behind another tab and shown again: the game draws once more
+    // (a page shown may need its picture again), and rests.
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.hidden, {timeout: 10000});
+    const hiddenAt = await pageFrames(page);
+    await other.close();
+    await page.bringToFront();
+    await page.waitForFunction(() => !document.hidden, {timeout: 10000});
+    await frames(page, 10);
+    const shownAt = await pageFrames(page);
+    await pause(page, 1000);
+    const afterShown = (await pageFrames(page)) - shownAt;
+    check(shownAt > hiddenAt && afterShown === 0,
+          'hidden and shown again, the game drew ' + (shownAt - hiddenAt) + ' frames, then ' +
+          afterShown + ' in 1 s');
 
     const errors = pageErrors(lines);
     check(errors.length === 0, 'no errors on the page: ' + JSON.stringify(errors));

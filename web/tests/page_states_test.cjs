@@ -25,7 +25,7 @@
 const path = require('path');
 const {
   STRICT_POLICY, serve, launch, openPage, frames, countPageFrames, exitStatus, pngToRgb,
-  windowCanvas, pageErrors,
+  windowCanvas, pageErrors, squareCentres,
 } = require('./browser.cjs');
 const {usage, verdict, checks, runCommand} = require('./command.cjs');
 
@@ -199,7 +199,7 @@ async function statusLine(url) {
     });
     const steps = [
       {what: 'at the start', send: async () => {},
-       expect: /^polite: Instructions: click squares to unwrap the candy bar\. Press R to reset the game, or Q to quit$/},
+       expect: /^polite: Instructions: click squares to unwrap the candy bar\. Press R to reset the game, or Q to quit\. On the keyboard, .*Enter or Space\.$/},
       {what: 'after a miss', send: () => page.mouse.click(box.x + 490, box.y + 450),
        expect: /^polite: Incorrect choice! Try again\.\.\.$/},
       {what: 'after a win',
@@ -230,16 +230,20 @@ async function highDpi(url) {
   try {
     const lines = [];
     const page = await openPage(browser, lines, false);
-    await page.setViewport({width: 800, height: 700, deviceScaleFactor: 2});
+    await page.setViewport({width: 960, height: 720, deviceScaleFactor: 2});
     await page.goto(url);
     const canvas = await windowCanvas(page);
-    const size = await page.evaluate((c) => [c.width, c.height], canvas);
-    check(size[0] === 494 && size[1] === 462,
-          'at two device pixels a CSS pixel the canvas is ' + size.join(' x '));
+    await frames(page, 5);
+    const size = await page.evaluate((c) => ({width: c.width, height: c.height,
+                                              client: PageContract.CLIENT_SIZE}), canvas);
+    check(size.width === size.client.width && size.height === size.client.height,
+          'at two device pixels a CSS pixel the canvas is ' + size.width + ' x ' + size.height +
+          ', the client area');
     const box = await canvas.boundingBox();
     // The centres of squares A, F and P: the game writes each square's
     // number as it is played.
-    const squares = [[62, 54, 0], [185, 163, 5], [432, 381, 15]];
+    const centres = await squareCentres(page);
+    const squares = [0, 5, 15].map((n) => [centres[n].x, centres[n].y, n]);
     for (const [x, y] of squares) {
       await page.mouse.click(box.x + x, box.y + y);
       await frames(page, 3);

@@ -12,11 +12,12 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, launch, openPage, exitStatus, pngToRgb, windowCanvas, pageErrors} = require('./browser.cjs');
+const {serve, launch, openPage, exitStatus, pngToRgb, windowCanvas, pageErrors, pageContract} =
+    require('./browser.cjs');
 const {usage, verdict, runCommand} = require('./command.cjs');
 
-const WIDTH = 494;
-const HEIGHT = 462;
+// The client area both games draw, as the page and the game agree on it.
+let WIDTH = 0, HEIGHT = 0;
 
 function readScript(file) {
   return fs.readFileSync(file, 'utf8').split('\n')
@@ -123,6 +124,7 @@ async function main() {
   const [script, webBuild, withXvfb, recorder] = process.argv.slice(2);
   if (!recorder)
     return usage('node play_comparison_test.cjs SCRIPT WEB_BUILD WITH_XVFB RECORDER');
+  ({width: WIDTH, height: HEIGHT} = pageContract(webBuild).CLIENT_SIZE);
   const actions = readScript(script);
   const desktop = playOnDesktop(script, withXvfb, recorder);
   const web = await playInBrowser(script, webBuild);

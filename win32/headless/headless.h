@@ -13,6 +13,10 @@ namespace headless
 // A press or release of button 1 (left), 2 (middle) or 3 (right), or the
 // pointer moved, at a client-area position.
 void press_button(HWND hwnd, unsigned int button, bool pressed, int x, int y);
+// The same, stamped with a time of the caller's (milliseconds, as
+// GetMessageTime gives them) instead of the moment the layer reads it: the
+// timing of a user's double click, exactly.
+void press_button_at(HWND hwnd, unsigned int button, bool pressed, int x, int y, DWORD time);
 void move_pointer(HWND hwnd, int x, int y);
 // The wheel turned by delta at a client-area position.
 void turn_wheel(HWND hwnd, int delta, int x, int y);

@@ -27,6 +27,10 @@ struct HeadlessEvent {
     int x, y; // a position, or a size
     int delta;
     headless::Key key_event;
+    // A time the injector stamped the event with, or none: the moment the
+    // layer reads it.
+    bool stamped = false;
+    DWORD time = 0;
 };
 
 struct EventQueue {
@@ -98,13 +102,13 @@ bool button_of(unsigned int number, MouseButton *button)
 }
 
 // A pointer event at a client-area position, with the buttons held after it.
-PointerReport pointer_at(const Win32Window &w, int x, int y)
+PointerReport pointer_at(const Win32Window &w, int x, int y, DWORD time)
 {
     const unsigned int held = w.system->held_buttons;
     return PointerReport{.x = x,
                          .y = y,
                          .screen = POINT{w.client_origin.x + x, w.client_origin.y + y},
-                         .time = event_time(),
+                         .time = time,
                          .left = (held & button_bit(MouseButton::left)) != 0,
                          .middle = (held & button_bit(MouseButton::middle)) != 0,
                          .right = (held & button_bit(MouseButton::right)) != 0,
@@ -114,6 +118,7 @@ PointerReport pointer_at(const Win32Window &w, int x, int y)
 
 void translate_headless_event(const HeadlessEvent &e)
 {
+    const DWORD time = e.stamped ? e.time : event_time();
     if (e.type == HeadlessEvent::focus_lost) {
         held_modifiers = Modifiers{};
         report_focus_lost();
@@ -129,14 +134,14 @@ void translate_headless_event(const HeadlessEvent &e)
             break;
         unsigned int &held = w->system->held_buttons;
         held = e.pressed ? held | button_bit(button) : held & ~button_bit(button);
-        report_button(*w, button, e.pressed, pointer_at(*w, e.x, e.y));
+        report_button(*w, button, e.pressed, pointer_at(*w, e.x, e.y, time));
         break;
     }
     case HeadlessEvent::motion:
-        report_motion(*w, pointer_at(*w, e.x, e.y));
+        report_motion(*w, pointer_at(*w, e.x, e.y, time));
         break;
     case HeadlessEvent::wheel:
-        report_wheel(*w, e.delta, pointer_at(*w, e.x, e.y));
+        report_wheel(*w, e.delta, pointer_at(*w, e.x, e.y, time));
         break;
     case HeadlessEvent::key: {
         const headless::Key &k = e.key_event;
@@ -151,7 +156,7 @@ void translate_headless_event(const HeadlessEvent &e)
                                  .alt = k.alt,
                                  .control = k.control,
                                  .character = k.character != 0 ? k.character : no_character,
-                                 .time = event_time(),
+                                 .time = time,
                                  .screen = w->client_origin});
         break;
     }
@@ -174,6 +179,15 @@ void translate_headless_event(const HeadlessEvent &e)
 void headless::press_button(HWND hwnd, unsigned int button, bool pressed, int x, int y)
 {
     inject(HeadlessEvent{HeadlessEvent::button_event, hwnd, button, pressed, x, y, 0, {}});
+}
+
+void headless::press_button_at(HWND hwnd, unsigned int button, bool pressed, int x, int y,
+                               DWORD time)
+{
+    HeadlessEvent event{HeadlessEvent::button_event, hwnd, button, pressed, x, y, 0, {}};
+    event.stamped = true;
+    event.time = time;
+    inject(event);
 }
 
 void headless::move_pointer(HWND hwnd, int x, int y)

@@ -9,7 +9,8 @@
 // The page may scale a window's frame with CSS (a transform, say): a
 // pointer's position is mapped back through the canvas's box on the page to
 // the client pixel under it. Keys go to the window the keyboard belongs to,
-// except the keys a focused page control acts on (Tab, Enter and Space on a
+// except the keys a focused page control acts on, by the page's rule
+// (Module.win32ControlKeys) or the layer's (Tab, Enter and Space on a
 // button, the arrows, Home and End in a grid); Module.win32PressKey lets the
 // page's own controls press a key as the keyboard does, and
 // Module.win32Click click a client pixel as the mouse does. Every property
@@ -165,19 +166,28 @@ mergeInto(LibraryManager.library, {
       return [type, slot, 0, 0, 0, 0, Win32Dom.modifiers(e), e.keyCode | 0, scan & 0xFF,
               scan >> 8, Win32Dom.character(e), e.repeat ? 1 : 0, e.timeStamp | 0, 0];
     },
-    // Whether a focused page control acts on this key itself: Tab moves the
-    // focus, Enter and Space press a button or follow a link, the arrows,
-    // Home and End move the focus in a grid, and a text field takes every
-    // key.
+    // The keys a page's controls keep (Module.win32ControlKeys, as
+    // page_contract.js describes it) when the page gives none: Tab moves
+    // the focus, a text field takes every key, the arrows, Home and End
+    // move the focus in a grid, and Enter and Space press a button or
+    // follow a link.
+    CONTROL_KEYS: [
+      {keys: ['Tab']},
+      {controls: 'input, textarea, select, [contenteditable]'},
+      {keys: ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End'],
+       controls: '[role="grid"]'},
+      {keys: ['Enter', ' '], controls: 'button, a[href]'},
+    ],
+    // Whether a focused page control acts on this key itself, by the page's
+    // rule or else the layer's.
     pageControlKey: function(e) {
-      if (e.key === 'Tab') return true;
+      var rules = Module['win32ControlKeys'] || Win32Dom.CONTROL_KEYS;
       var target = e.target;
-      if (!target || !target.closest || target === document.body) return false;
-      if (target.closest('input, textarea, select, [contenteditable]')) return true;
-      if (/^(Arrow(Up|Down|Left|Right)|Home|End)$/.test(e.key) &&
-          target.closest('[role="grid"]'))
-        return true;
-      return (e.key === 'Enter' || e.key === ' ') && !!target.closest('button, a[href]');
+      var focused = target && target.closest && target !== document.body;
+      return rules.some(function(rule) {
+        if (rule.keys && rule.keys.indexOf(e.key) < 0) return false;
+        return !rule.controls || (focused && !!target.closest(rule.controls));
+      });
     },
     // The codes of the keys down whose presses went to a window, whose
     // releases go there too wherever the focus is then.

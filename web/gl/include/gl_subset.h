@@ -18,11 +18,16 @@ void gl_subset_make_current(GlSubsetContext *context, int drawable_width, int dr
 // buffers are swapped.
 void gl_subset_flush();
 
-// The frame is done: the text the bitmap font drew in it goes to the page
-// (Module.frameText, and a call of Module.onFrameText(text)) when it
-// differs from the last frame's, and the next frame's text starts empty.
-// Called when the frame is presented, after gl_subset_flush.
-void gl_subset_hand_text_to_page();
+// The frame is done: the text the bitmap font drew in it becomes the text
+// of the frame presented (gl_subset_frame_text), and the next frame's text
+// starts empty. Called when the frame is presented, after gl_subset_flush.
+void gl_subset_end_frame_text();
+
+// The text the bitmap font drew in the frame presented last: its
+// characters in the order drawn, a line feed before each run that does not
+// start where the one before left the raster position; NUL-terminated, and
+// kept until the next frame ends. Empty before the first.
+const char *gl_subset_frame_text();
 
 // Whether the frame the last flush ended differed from the one before it,
 // command for command; one that did not was left undrawn.

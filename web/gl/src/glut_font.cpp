@@ -1,13 +1,11 @@
 // glutInit and the 9 x 15 bitmap font, whose glyphs come from the table
 // generated at build time from freeglut's source; and the text the font
-// draws, handed to the page as text (for assistive technology) when a
-// frame's differs from the last one's (gl_subset_hand_text_to_page).
+// draws, kept as text for each frame presented (gl_subset_frame_text), for
+// a program to tell assistive technology what its window says.
 #include "gl_subset.h"
 #include "glyphs_9x15.h"
 
 #include <GL/glut.h>
-
-#include <emscripten.h>
 
 #include <cstring>
 
@@ -40,21 +38,8 @@ struct DrawnText {
     float next_x, next_y;
 };
 DrawnText drawn_text;
-// The last frame's text the page was given; none at first.
-DrawnText handed_text = {-1, {}, 0, 0};
-
-// Gives the page the text of a frame: Module.frameText, and a call of
-// Module.onFrameText(text).
-// clang-format off
-EM_JS(void, set_page_text, (const char *characters, int length), {
-    var text = "";
-    for (var i = 0; i < length; ++i)
-        text += String.fromCharCode(HEAPU8[characters + i]);
-    Module['frameText'] = text;
-    if (Module['onFrameText'])
-        Module['onFrameText'](text);
-});
-// clang-format on
+// The text of the frame presented last, with its NUL.
+char presented_text[sizeof drawn_text.characters + 1];
 
 void note_drawn_character(int character, int advance)
 {
@@ -77,18 +62,14 @@ void note_drawn_character(int character, int advance)
 
 } // namespace
 
-// Only a frame whose text differs from the last one's makes a call to the
-// page: a frame left alone costs the page nothing.
-void gl_subset_hand_text_to_page()
+void gl_subset_end_frame_text()
 {
-    const DrawnText &d = drawn_text;
-    if (d.length != handed_text.length ||
-        std::memcmp(d.characters, handed_text.characters, static_cast<size_t>(d.length)) != 0) {
-        set_page_text(d.characters, d.length);
-        handed_text = d;
-    }
+    std::memcpy(presented_text, drawn_text.characters, static_cast<size_t>(drawn_text.length));
+    presented_text[drawn_text.length] = '\0';
     drawn_text.length = 0;
 }
+
+const char *gl_subset_frame_text() { return presented_text; }
 
 // Nothing to set up: GLUT makes no window here, and its font needs none.
 void glutInit(int *, char **) {}

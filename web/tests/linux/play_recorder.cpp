@@ -5,7 +5,7 @@
 //
 //   web_play_recorder SCRIPT OUTPUT_DIR
 //
-// OUTPUT_DIR gets step-N.rgb (494 x 462 pixels, RGB, top row first),
+// OUTPUT_DIR gets step-N.rgb (the client area's pixels, RGB, top row first),
 // step-N.out, final.out and exit (the status, or "none").
 #include "game_frame.h"
 #include "game_session.h"
@@ -134,7 +134,7 @@ int main(int argc, char **argv)
         std::cerr << "no game window: " << display.error() << game.errors() << "\n";
         return 1;
     }
-    Window window = ts::find_window_by_name(display, "Brimblewick");
+    Window window = find_window_named(display, "Brimblewick");
     settled_frame(game, display, window);
 
     for (size_t i = 0; i < actions.size(); ++i) {

@@ -25,3 +25,9 @@ void win32_browser_wake_on_event(void (*wake)());
 // before it: its GL commands, byte for byte. A frame that did not was not
 // drawn again, and the window still shows it.
 bool win32_browser_frame_changed();
+
+// The text the frame the last SwapBuffers presented drew with GLUT's bitmap
+// font: its characters in the order drawn, a line feed before each run that
+// does not start where the one before ended; NUL-terminated, kept until the
+// next present. For a program that tells the page what its window says.
+const char *win32_browser_frame_text();
