@@ -47,6 +47,8 @@ if [ "${1:-}" = web ]; then
     source scripts/web-toolchain.sh
     ensure_packages "${WEB_TEST_PACKAGES[@]}"
     web_tree=build/bench-web/tree page=build/bench-web/page
+    # A fresh folder: the page's sizes are those of every file in it.
+    rm -rf "$page"
     BRIMBLEWICK_WEB_TREE=$web_tree ./build-web.sh "$page" >/dev/null
     web_cmake --build "$web_tree" --parallel "$(nproc)" \
         --target brimblewick_blocking_loop brimblewick_layer_loop >/dev/null
