@@ -19,19 +19,23 @@
 # with the renderer's own threads. Both sides share one fresh shader cache.
 #
 #   ./bench.sh [ROUNDS]     ROUNDS repetitions, rounds and runs (default 7)
-#   ./bench.sh web [ROUNDS] the browser build in headless Chromium instead,
+#   ./bench.sh web [ROUNDS] [NAME=PAGE...]
+#                           the browser build in headless Chromium instead,
 #                           beside the game built as before, its loop
 #                           sleeping in SwapBuffers (Asyncify): the page's
 #                           files and their gzip sizes, the first frame
 #                           after navigation, the time a frame with the
-#                           frame unchanged and changing every frame,
-#                           against a bare WebGL page, the same for the
-#                           layer's blocking loop with nothing drawn and
-#                           its frame wait alone, and at rest the whole
+#                           frame unchanged and changing every frame once
+#                           the program runs optimised code, against a
+#                           bare WebGL page, and at rest the whole
 #                           browser's CPU time a second and animation
 #                           frames a second against a blank page and the
 #                           bare one, and the time from a click after the
-#                           rest to its frame (web/bench/web_bench.cjs)
+#                           rest to its frame, each with its spread across
+#                           loads, and the machine's load
+#                           (web/bench/web_bench.cjs); with NAME=PAGE, other
+#                           builds' page folders measured beside the game
+#                           (the first frame and the frames only)
 #
 # BUILD_DIR chooses the build folder (default build/bench; the browser's is
 # build/bench-web/tree, its page in build/bench-web/page); SKIP_CALLGRIND=1
@@ -43,11 +47,13 @@ if [ "${1:-}" = web ]; then
     source scripts/web-toolchain.sh
     ensure_packages "${WEB_TEST_PACKAGES[@]}"
     web_tree=build/bench-web/tree page=build/bench-web/page
+    # A fresh folder: the page's sizes are those of every file in it.
+    rm -rf "$page"
     BRIMBLEWICK_WEB_TREE=$web_tree ./build-web.sh "$page" >/dev/null
     web_cmake --build "$web_tree" --parallel "$(nproc)" \
-        --target brimblewick_blocking_loop brimblewick_layer_loop brimblewick_frame_wait >/dev/null
+        --target brimblewick_blocking_loop brimblewick_layer_loop >/dev/null
     BRIMBLEWICK_NODE_MODULES=$(web_node_modules) \
-        exec node web/bench/web_bench.cjs "$page" "$web_tree/web" "${2:-7}"
+        exec node web/bench/web_bench.cjs "$page" "$web_tree/web" "${2:-7}" "${@:3}"
 fi
 
 rounds=${1:-7}

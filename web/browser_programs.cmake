@@ -28,7 +28,7 @@ function(brimblewick_web_program target)
         message(FATAL_ERROR "brimblewick_web_program: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
     endif()
     set(options -sENVIRONMENT=web -sEXIT_RUNTIME -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
-        -sALLOW_MEMORY_GROWTH -sGLOBAL_BASE=65536 -sFILESYSTEM=0)
+        -sALLOW_MEMORY_GROWTH -sGLOBAL_BASE=65536 -sFILESYSTEM=0 -sMALLOC=emmalloc)
     if(arg_ASYNCIFY)
         list(APPEND options -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT
             "SHELL:-s ASYNCIFY_IMPORTS=['win32_dom_wait_for_frame']")

@@ -1,7 +1,10 @@
 // The browser build's figures, in headless Chromium, against a bare WebGL
 // page (bare_webgl.html: it clears a canvas of the game's client size and
 // draws one quad each frame) and a blank one (blank.html) in the same run,
-// every kind of page loaded in turn, round after round:
+// every kind of page loaded in turn, round after round, each figure a
+// median over loads with its spread across them (quartiles and extremes),
+// and each ratio one of loads side by side (a game load against the bare
+// load next to it):
 //   - the size of each of the page's files, and gzipped, and of the game
 //     as it was built before the browser drove its loop (WinMain's own loop
 //     sleeping in SwapBuffers through Asyncify: brimblewick_blocking_loop,
@@ -9,39 +12,43 @@
 //   - the first frame after navigation: from the start of navigation to
 //     the first frame handed to the browser (the page's first request for
 //     an animation frame, which a page makes once its first frame is
-//     drawn), medians of ROUNDS fresh loads;
-//   - the time a frame costs, medians of ROUNDS runs of a second each, by
-//     the time the page's animation-frame callbacks take (the program's
-//     passes, or the bare page's frame) and Chromium's script and task
-//     times: the game and the blocking loop with the pointer moving over
-//     them (a message every frame, the frame the one on screen) against
-//     the bare page with the pointer moving alike; the blocking loop left
-//     alone (its loop runs every frame; the game's rests) against the bare
-//     page left alone; the game and the blocking loop clicked every frame
-//     (each frame changes: a square and its neighbours turn, and the
-//     status line says which square; the game's standard output is
-//     dropped, see frameCost) against the bare page clicked alike; and the
-//     layer's blocking loop with nothing drawn (layer_loop.cpp) and its
-//     frame wait alone (frame_wait.cpp), both with Asyncify's sleep, on
-//     pages as bare as the bare WebGL one, against the bare page left
-//     alone;
+//     drawn), 3 x ROUNDS fresh loads of the game, the bare page, the
+//     blocking loop and the layer's loop with nothing drawn on a page as
+//     bare as the bare one (layer_loop.html), after one load of each that
+//     is not counted;
+//   - the time a frame costs, ROUNDS loads each, WARM_FRAMES frames after
+//     the first and over MEASURE_FRAMES more (see there): the time the
+//     page's animation-frame callbacks take (the program's passes, or the
+//     bare page's frame), Chromium's script and task times and the CPU
+//     time of the page's main thread: the game with the pointer moving
+//     over it (a message every frame, the frame the one on screen) against
+//     the bare page with the pointer moving alike, and the game clicked
+//     every frame (each frame changes: a square and its neighbours turn,
+//     and the status line says which square; the game's standard output
+//     is dropped, see openInstrumented) against the bare page clicked
+//     alike;
 //   - at rest, after REST_MS left alone: the whole browser's CPU time a
 //     second (every process of it, from /proc) and the animation frames a
 //     second the page runs, for the game, the blocking loop, the bare
-//     WebGL page and a blank page, medians of ROUNDS loads; then, on the
-//     same loads, the time from a click (a real one, through DevTools) to
-//     the frame that shows it (the page's first WebGL draw after the
-//     press), for the game after its rest, the game while its loop runs
-//     (the pointer moving), and the blocking loop.
+//     WebGL page and a blank page, ROUNDS loads; then, on the same loads,
+//     the time from a click (a real one, through DevTools) to the frame
+//     that shows it (the page's first WebGL draw after the press), for the
+//     game after its rest, the game while its loop runs (the pointer
+//     moving), and the blocking loop;
+//   - the machine's load average at the start and at the end, and whether
+//     it was loaded.
 //
-//   node web_bench.cjs PAGE WEB_BUILD [ROUNDS]
+//   node web_bench.cjs PAGE WEB_BUILD [ROUNDS] [NAME=OTHER_PAGE...]
 //
 // PAGE is the folder build-web.sh made: every file in it is the page's.
 // WEB_BUILD is the CMake tree's web/ folder, which holds the .js and .wasm
-// of brimblewick_blocking_loop, brimblewick_layer_loop and
-// brimblewick_frame_wait.
+// of brimblewick_blocking_loop and brimblewick_layer_loop. Each
+// OTHER_PAGE, another build's page folder, has its first frame and frame
+// costs measured in turn with the rest, and against this page's (the rest
+// is left out): how a change to the game is measured alone.
 'use strict';
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {serve, launch, openPage, countPageFrames} =
@@ -50,12 +57,18 @@ const {usage, runCommand} = require(path.join(__dirname, '../tests/command.cjs')
 
 const REST_MS = 4000;     // left alone this long before the rest is measured
 const MEASURE_MS = 4000;  // and measured this long (/proc counts 10 ms ticks)
-
-const median = (values) => {
-  const s = values.slice().sort((a, b) => a - b);
-  const mid = s.length >> 1;
-  return s.length % 2 ? s[mid] : (s[mid - 1] + s[mid]) / 2;
-};
+// A page's frames are measured once its program runs the code that a
+// player's browser runs after a moment of play. V8 first compiles the wasm
+// with its baseline compiler (Liftoff) and compiles a function again with
+// its optimising one (TurboFan) once the function has used up a budget of
+// execution (dynamic tiering), so the functions a frame runs are
+// optimised one by one as frames go by; traced in Chromium
+// (--js-flags=--trace-wasm-compilation-times), the game's last function of
+// a frame with the pointer moving or clicked every frame is optimised by
+// about its 900th frame. Its JavaScript (the run time, the layer's page
+// side, the page) is optimised sooner. The bare page is warmed alike.
+const WARM_FRAMES = 1000;
+const MEASURE_FRAMES = 300;  // 5 s at 60 frames a second
 
 const kib = (bytes) => (bytes / 1024).toFixed(1) + ' KiB';
 const column = (text, width) => text + ' '.repeat(Math.max(width - text.length, 1));
@@ -120,36 +133,90 @@ function everyFrame(page, kind) {
   }, kind);
 }
 
-// Milliseconds a frame over `seconds`, by the time the page's
-// animation-frame callbacks take and Chromium's count of all the script
-// the page runs (ScriptDuration: JavaScript and wasm, animation-frame
-// callbacks and event handlers included) and of all its main-thread tasks
-// (TaskDuration); and frames a second. `input` is everyFrame's kind, or
-// none.
-async function frameCost(browser, url, seconds, input) {
+// The CPU time, in ns, each renderer process's main thread (the page's
+// one thread: its scripts, wasm, style, layout and painting) has had, by
+// pid (/proc/PID/task/PID/schedstat, whose first field is in ns).
+function rendererMainThreadNs(rootPid) {
+  const used = {};
+  for (const pid of descendants(rootPid)) {
+    let cmdline, schedstat;
+    try {
+      cmdline = fs.readFileSync('/proc/' + pid + '/cmdline', 'latin1');
+      if (!cmdline.includes('--type=renderer')) continue;
+      schedstat = fs.readFileSync('/proc/' + pid + '/task/' + pid + '/schedstat', 'latin1');
+    } catch (e) {
+      continue; // ended meanwhile
+    }
+    used[pid] = Number(schedstat.split(' ')[0]);
+  }
+  return used;
+}
+
+// The pids of a process's descendants.
+function descendants(rootPid) {
+  const children = {};
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try {
+      stat = fs.readFileSync('/proc/' + name + '/stat', 'latin1');
+    } catch (e) {
+      continue;
+    }
+    const ppid = stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1];
+    (children[ppid] = children[ppid] || []).push(name);
+  }
+  const found = [];
+  const visit = (pid) => {
+    for (const child of children[pid] || []) {
+      found.push(child);
+      visit(child);
+    }
+  };
+  visit(String(rootPid));
+  return found;
+}
+
+// What a frame costs, in ms, over MEASURE_FRAMES frames once WARM_FRAMES
+// have run (see there): the time the page's animation-frame callbacks take
+// (the program's passes, the bare page's frame), Chromium's count of all
+// the script the page runs (ScriptDuration: JavaScript and wasm,
+// animation-frame callbacks and event handlers included) and of all its
+// main-thread tasks (TaskDuration), both wall-clock times, and the CPU
+// time the page's main thread had (the renderer whose main thread had the
+// most meanwhile: the page's; the others are idle); and frames a second.
+// `input` is everyFrame's kind, or none.
+async function frameCost(browser, url, input) {
   const page = await openInstrumented(browser, url);
   await page.waitForFunction(() => window.pageFrames.first > 0, {polling: 100});
   if (input) await everyFrame(page, input);
-  await page.waitForFunction(() => window.pageFrames.count > 30, {polling: 100});
   const devtools = await page.target().createCDPSession();
   await devtools.send('Performance.enable');
+  const pid = browser.process().pid;
   const sample = async () => {
     const stats = await page.evaluate(() => ({...window.pageFrames, now: performance.now()}));
     const {metrics} = await devtools.send('Performance.getMetrics');
     for (const m of metrics) stats[m.name] = m.value;
+    stats.cpu = rendererMainThreadNs(pid);
     return stats;
   };
+  const framesDone = (n) => page.waitForFunction((n) => window.pageFrames.count >= n,
+                                                 {polling: 100, timeout: 120000}, n);
+  await framesDone(WARM_FRAMES);
   const before = await sample();
-  await pause(seconds * 1000);
+  await framesDone(before.count + MEASURE_FRAMES);
   const after = await sample();
   await page.close();
   const frames = after.count - before.count;
   const perFrame = (name, scale) => (after[name] - before[name]) * scale / frames;
+  let cpuNs = 0;
+  for (const p in after.cpu) cpuNs = Math.max(cpuNs, after.cpu[p] - (before.cpu[p] || 0));
   return {
     fps: frames * 1000 / (after.now - before.now),
     programMs: perFrame('ms', 1),
     scriptMs: perFrame('ScriptDuration', 1000),
     taskMs: perFrame('TaskDuration', 1000),
+    cpuMs: cpuNs / 1e6 / frames,
   };
 }
 
@@ -255,10 +322,37 @@ function sizes(pageDir, webBuild) {
   }
 }
 
+// The median of values, and their spread as quartiles and extremes.
+function quantile(values, q) {
+  const s = values.slice().sort((a, b) => a - b);
+  const at = (s.length - 1) * q, low = Math.floor(at);
+  return low + 1 < s.length ? s[low] + (s[low + 1] - s[low]) * (at - low) : s[low];
+}
+const median = (values) => quantile(values, 0.5);
+function spread(values, digits, unit = '') {
+  const f = (v) => v.toFixed(digits);
+  return f(median(values)) + unit + ' (IQR ' + f(quantile(values, 0.25)) + '-' +
+         f(quantile(values, 0.75)) + ', all ' + f(Math.min(...values)) + '-' +
+         f(Math.max(...values)) + ')';
+}
+const target = (ok, text) => '   (target ' + text + (ok ? '' : ': missed') + ')';
+
+// The machine's load, and whether it was too loaded for the figures to be
+// a quiet machine's: above LOADED (the benchmark itself keeps about one
+// core busy).
+const LOADED = 2;
+function loadAverage() {
+  return os.loadavg().map((l) => l.toFixed(2)).join(', ');
+}
+
 async function main() {
-  const [pageDir, webBuild, roundsArg] = process.argv.slice(2);
-  if (!pageDir || !webBuild) return usage('node web_bench.cjs PAGE WEB_BUILD [ROUNDS]');
+  const [pageDir, webBuild, roundsArg, ...others] = process.argv.slice(2);
+  if (!pageDir || !webBuild || others.some((o) => !/^[\w-]+=./.test(o)))
+    return usage('node web_bench.cjs PAGE WEB_BUILD [ROUNDS] [NAME=OTHER_PAGE...]');
   const rounds = Number(roundsArg || 7);
+  const loadAtStart = os.loadavg()[0];
+  console.log('Load average at the start: ' + loadAverage() + ' (1, 5 and 15 minutes; ' +
+              os.cpus().length + ' cores)');
   sizes(pageDir, webBuild);
 
   const server = await serve(pageDir);
@@ -268,102 +362,118 @@ async function main() {
     blockingFiles['/brimblewick' + suffix] = path.resolve(webBuild, 'brimblewick_blocking_loop' + suffix);
   const blockingServer = await serve(pageDir, {files: blockingFiles});
   const files = {};
-  for (const program of ['brimblewick_layer_loop', 'brimblewick_frame_wait']) {
-    for (const suffix of ['.js', '.wasm'])
-      files['/' + program + suffix] = path.resolve(webBuild, program + suffix);
-  }
+  for (const suffix of ['.js', '.wasm'])
+    files['/brimblewick_layer_loop' + suffix] = path.resolve(webBuild, 'brimblewick_layer_loop' + suffix);
   files['/page_contract.js'] = path.resolve(__dirname, '../shell/page_contract.js');
   const benchPages = await serve(__dirname, {files});
+  // Other builds of the page, each measured beside this one.
+  const otherServers = await Promise.all(others.map((o) => serve(o.slice(o.indexOf('=') + 1))));
+  const otherPages = others.map((o, i) => [o.slice(0, o.indexOf('=')), otherServers[i].url + 'index.html']);
   const game = server.url + 'index.html', blocking = blockingServer.url + 'index.html';
   const bare = benchPages.url + 'bare_webgl.html', blank = benchPages.url + 'blank.html';
   const layerLoop = benchPages.url + 'layer_loop.html';
-  const frameWait = benchPages.url + 'frame_wait.html';
   const browser = await launch();
   try {
-    console.log('\n=== First frame after navigation (' + rounds + ' loads each) ===');
-    const loads = [['game', game], ['blocking loop', blocking], ['bare WebGL', bare],
-                   ['layer loop on a bare page', layerLoop]];
+    // The browser's first page of a kind starts its processes and caches:
+    // one load of each is not counted.
+    const loads = [['game', game], ['bare WebGL', bare], ['blocking loop', blocking],
+                   ['layer loop on a bare page', layerLoop], ...otherPages];
+    for (const [, url] of loads) await firstFrame(browser, url);
+    const loadRounds = rounds * 3;
+    console.log('\n=== First frame after navigation, ms (' + loadRounds +
+                ' loads each, in turn; each load\'s ratio to the bare load beside it) ===');
     const loadTimes = loads.map(() => []);
-    for (let i = 0; i < rounds; ++i) {
+    for (let i = 0; i < loadRounds; ++i) {
       for (let k = 0; k < loads.length; ++k)
         loadTimes[k].push(await firstFrame(browser, loads[k][1]));
     }
-    const first = loadTimes.map(median);
-    loads.forEach(([what], k) => console.log('  ' + column(what, 31) + column(first[k].toFixed(1) + ' ms', 10) +
-        '(loads ' + Math.min(...loadTimes[k]).toFixed(0) + ' to ' +
-        Math.max(...loadTimes[k]).toFixed(0) + ' ms), ' + (first[k] / first[2]).toFixed(2) +
-        ' x bare'));
-    console.log('  game / bare ' + (first[0] / first[2]).toFixed(2) + '   (target <= 1.8)');
+    const toBare = (k) => loadTimes[k].map((t, i) => t / loadTimes[1][i]);
+    loads.forEach(([what], k) => console.log('  ' + column(what, 28) +
+        column(spread(loadTimes[k], 1), 40) + (k === 1 ? '' : spread(toBare(k), 2) + ' x bare')));
+    console.log('  game / bare ' + median(toBare(0)).toFixed(2) +
+                target(median(toBare(0)) <= 1.5, '<= 1.5'));
 
-    console.log('\n=== Time a frame, ms (medians of ' + rounds + ' runs of 1 s each) ===');
+    console.log('\n=== Time a frame, ms: ' + WARM_FRAMES + ' frames to warm, then ' +
+                MEASURE_FRAMES + ' measured, ' + rounds + ' loads each, in turn ===');
     const kinds = [['game, pointer moving (frame unchanged)', game, 'move'],
-                   ['blocking loop, pointer moving', blocking, 'move'],
                    ['bare WebGL page, pointer moving', bare, 'move'],
-                   ['blocking loop left alone', blocking, null],
-                   ['bare WebGL page left alone', bare, null],
                    ['game clicked every frame (changing)', game, 'click'],
-                   ['blocking loop clicked every frame', blocking, 'click'],
-                   ['bare WebGL page, clicked alike', bare, 'click'],
-                   ['layer loop, nothing drawn', layerLoop, null],
-                   ['the layer\'s frame wait alone', frameWait, null]];
-    const runs = kinds.map(() => ({fps: [], programMs: [], scriptMs: [], taskMs: []}));
+                   ['bare WebGL page, clicked alike', bare, 'click']];
+    for (const [name, url] of otherPages) {
+      kinds.push([name + ', pointer moving', url, 'move']);
+      kinds.push([name + ', clicked every frame', url, 'click']);
+    }
+    const clocks = ['programMs', 'scriptMs', 'taskMs', 'cpuMs'];
+    const runs = kinds.map(() => ({fps: [], programMs: [], scriptMs: [], taskMs: [], cpuMs: []}));
     for (let i = 0; i < rounds; ++i) {
       for (let k = 0; k < kinds.length; ++k) {
-        const r = await frameCost(browser, kinds[k][1], 1, kinds[k][2]);
+        const r = await frameCost(browser, kinds[k][1], kinds[k][2]);
         for (const name in runs[k]) runs[k][name].push(r[name]);
       }
     }
-    const m = runs.map((r) => Object.fromEntries(Object.keys(r).map((n) => [n, median(r[n])])));
-    console.log('  ' + column('', 40) + column('program', 10) + column('script', 10) +
-                column('tasks', 10) + 'frames/s');
-    kinds.forEach(([what], k) => console.log('  ' + column(what, 40) +
-        column(m[k].programMs.toFixed(3), 10) + column(m[k].scriptMs.toFixed(3), 10) +
-        column(m[k].taskMs.toFixed(3), 10) + m[k].fps.toFixed(1)));
-    const ratio = (a, b, name) => (m[a][name] / m[b][name]).toFixed(2);
-    const ratios = (what, a, b, target) => console.log('  ' + column(what, 34) + 'program ' +
-        ratio(a, b, 'programMs') + ', script ' + ratio(a, b, 'scriptMs') + ', tasks ' +
-        ratio(a, b, 'taskMs') + (target ? '   (' + target + ')' : ''));
-    ratios('game unchanged / bare, moving', 0, 2, 'target: script <= 1');
-    ratios('blocking loop / bare, moving', 1, 2);
-    ratios('blocking loop alone / bare alone', 3, 4);
-    ratios('game changing / bare', 5, 7, 'target <= 2');
-    ratios('blocking loop changing / bare', 6, 7);
-    ratios('layer loop / bare alone', 8, 4, 'the blocking loop\'s floor');
-    ratios('frame wait / bare alone', 9, 4, 'Asyncify\'s sleep alone');
-
-    console.log('\n=== At rest, after ' + REST_MS / 1000 + ' s left alone, over ' +
-                MEASURE_MS / 1000 + ' s (medians of ' + rounds + ' loads) ===');
-    const resting = [['game', game, true, true], ['blocking loop', blocking, true, false],
-                     ['bare WebGL page', bare, false, false], ['blank page', blank, false, false]];
-    const rest = resting.map(() => ({cpuMs: [], fps: [], clickMs: [], runningClickMs: []}));
-    for (let i = 0; i < rounds; ++i) {
-      for (let k = 0; k < resting.length; ++k) {
-        const r = await atRest(browser, resting[k][1], resting[k][2], resting[k][3]);
-        for (const name in r) rest[k][name].push(r[name]);
+    console.log('  medians of the loads: ' + column('', 30) + column('program', 10) +
+                column('script', 10) + column('tasks', 10) + column('CPU', 10) + 'frames/s');
+    kinds.forEach(([what], k) => console.log('  ' + column(what, 52) +
+        clocks.map((c) => column(median(runs[k][c]).toFixed(3), 10)).join('') +
+        median(runs[k].fps).toFixed(1)));
+    // Each load's ratio to the load of the other page beside it.
+    const paired = (a, b, clock) => runs[a][clock].map((v, i) => v / runs[b][clock][i]);
+    const ratios = (what, a, b, scriptTarget) => {
+      console.log('  ' + what);
+      for (const clock of clocks) {
+        const r = paired(a, b, clock);
+        console.log('    ' + column({programMs: 'program', scriptMs: 'script', taskMs: 'tasks',
+                                      cpuMs: 'main-thread CPU'}[clock], 18) + spread(r, 2) +
+                    (clock === 'scriptMs' && scriptTarget ?
+                         target(median(r) <= scriptTarget, 'script <= ' + scriptTarget) : ''));
       }
+    };
+    ratios('game unchanged / bare, pointer moving', 0, 1, 1);
+    ratios('game changing / bare, clicked every frame', 2, 3, 2);
+    otherPages.forEach(([name], n) => {
+      ratios(name + ' / game, pointer moving', 4 + 2 * n, 0);
+      ratios(name + ' / game, clicked every frame', 5 + 2 * n, 2);
+    });
+
+    if (otherPages.length === 0) {
+      console.log('\n=== At rest, after ' + REST_MS / 1000 + ' s left alone, over ' +
+                  MEASURE_MS / 1000 + ' s (medians of ' + rounds + ' loads) ===');
+      const resting = [['game', game, true, true], ['blocking loop', blocking, true, false],
+                       ['bare WebGL page', bare, false, false], ['blank page', blank, false, false]];
+      const rest = resting.map(() => ({cpuMs: [], fps: [], clickMs: [], runningClickMs: []}));
+      for (let i = 0; i < rounds; ++i) {
+        for (let k = 0; k < resting.length; ++k) {
+          const r = await atRest(browser, resting[k][1], resting[k][2], resting[k][3]);
+          for (const name in r) rest[k][name].push(r[name]);
+        }
+      }
+      const cpu = rest.map((r) => median(r.cpuMs));
+      console.log('  ' + column('', 20) + column('browser CPU ms/s', 40) + 'animation frames/s');
+      resting.forEach(([what], k) => console.log('  ' + column(what, 20) +
+          column(spread(rest[k].cpuMs, 1), 40) + median(rest[k].fps).toFixed(1)));
+      console.log('  game / blank ' + (cpu[0] / cpu[3]).toFixed(2) + target(cpu[0] <= 2 * cpu[3], '<= 2') +
+                  ', blocking loop / blank ' + (cpu[1] / cpu[3]).toFixed(2) + ', bare / blank ' +
+                  (cpu[2] / cpu[3]).toFixed(2));
+      console.log('  click to its frame, ms: game after its rest ' + spread(rest[0].clickMs, 1) +
+                  ', game running ' + spread(rest[0].runningClickMs, 1) + ', blocking loop ' +
+                  spread(rest[1].clickMs, 1));
+      const late = median(rest[0].clickMs) - median(rest[0].runningClickMs);
+      const frameMs = 1000 / median(runs[1].fps);
+      console.log('  after rest - running ' + late.toFixed(1) + ' ms' +
+                  target(late <= frameMs, 'within one animation frame, ' + frameMs.toFixed(1) + ' ms'));
     }
-    const cpu = rest.map((r) => median(r.cpuMs));
-    console.log('  ' + column('', 20) + column('browser CPU ms/s', 18) + 'animation frames/s');
-    resting.forEach(([what], k) => console.log('  ' + column(what, 20) +
-        column(cpu[k].toFixed(1), 18) + median(rest[k].fps).toFixed(1)));
-    console.log('  game / blank ' + (cpu[0] / cpu[3]).toFixed(2) + '   (target <= 2), blocking loop / blank ' +
-                (cpu[1] / cpu[3]).toFixed(2) + ', bare / blank ' + (cpu[2] / cpu[3]).toFixed(2));
-    const ms = (values) => median(values).toFixed(1) + ' ms (' +
-                           Math.min(...values).toFixed(1) + ' to ' +
-                           Math.max(...values).toFixed(1) + ')';
-    console.log('  click to its frame: game after its rest ' + ms(rest[0].clickMs) +
-                ', game running ' + ms(rest[0].runningClickMs) + ', blocking loop ' +
-                ms(rest[1].clickMs));
-    console.log('  after rest - running ' +
-                (median(rest[0].clickMs) - median(rest[0].runningClickMs)).toFixed(1) +
-                ' ms   (target: within one animation frame, ' +
-                (1000 / m[4].fps).toFixed(1) + ' ms)');
   } finally {
     await browser.close();
     await server.close();
     await blockingServer.close();
     await benchPages.close();
+    for (const other of otherServers) await other.close();
   }
+  const loadAtEnd = os.loadavg()[0];
+  console.log('\nLoad average at the end: ' + loadAverage());
+  if (Math.max(loadAtStart, loadAtEnd) > LOADED)
+    console.log('The machine was loaded (a 1-minute load average above ' + LOADED +
+                '): these are not a quiet machine\'s figures.');
   return 0;
 }
 

@@ -6,8 +6,10 @@
 // window; the arrow keys move among the squares, and Enter and Space on one
 // send what a click at its centre sends, the focus staying on the square;
 // Enter and Space press the focused control and nothing else, while the
-// other keys still reach the window; the close box still closes the window
-// at a click; and once the window has closed, "Play again" has the focus.
+// other keys still reach the window; a click after the page has scrolled,
+// or after a style change has moved the window, plays the square under it;
+// the close box still closes the window at a click; and once the window
+// has closed, "Play again" has the focus.
 //
 //   node page_keys_test.cjs WEB_BUILD
 //
@@ -166,6 +168,41 @@ const cases = [
    },
    expect: ['WM_LBUTTONDOWN 0x1 0x1b80064', 'WM_USER 0x1 0x0', 'WM_LBUTTONUP 0x0 0x1b80064',
             down(0x20, 0x39), char(0x20, 0x39), up(0x20, 0x39)]},
+  // The layer keeps the canvas's box from one pointer event to the next
+  // until something could move it.
+  {what: 'the page scrolled between two clicks: each plays the square under it',
+   send: async (p, s) => {
+     const [x, y] = centre(s, 5);
+     await p.evaluate(() => {
+       const tall = document.createElement('div');
+       tall.id = 'tall';
+       tall.style.height = '3000px';
+       document.body.appendChild(tall);
+     });
+     await frames(p, 2);
+     await p.mouse.click(s.x + x + 0.5, s.y + y + 0.5);
+     await p.evaluate(() => window.scrollTo(0, 40));
+     await frames(p, 2);
+     await p.mouse.click(s.x + x + 0.5, s.y + y + 0.5 - 40);
+     await p.evaluate(() => {
+       window.scrollTo(0, 0);
+       document.getElementById('tall').remove();
+     });
+     await frames(p, 2);
+   },
+   expect: (s) => [...clickAt(5)(s), ...clickAt(5)(s)]},
+  {what: 'the window moved by a style change between two clicks: each plays the square ' +
+         'under it',
+   send: async (p, s) => {
+     const [x, y] = centre(s, 6);
+     await p.mouse.click(s.x + x + 0.5, s.y + y + 0.5);
+     await p.evaluate(() => { document.getElementById('win32-desktop').style.marginTop = '30px'; });
+     await frames(p, 2);
+     await p.mouse.click(s.x + x + 0.5, s.y + y + 0.5 + 30);
+     await p.evaluate(() => { document.getElementById('win32-desktop').style.marginTop = ''; });
+     await frames(p, 2);
+   },
+   expect: (s) => [...clickAt(6)(s), ...clickAt(6)(s)]},
   {what: 'Tab from the client area: the squares, where the focus was last',
    send: press('Tab'), expect: [], check: focusOn('P')},
   {what: 'Shift+Tab from there: not the close box',

@@ -11,6 +11,12 @@
 namespace
 {
 
+// The events waiting on the page, a count the page keeps in this memory
+// once told where it is: a pump that finds none makes no call out of the
+// program (PeekMessageA's before and after every pass of the game's loop).
+int waiting_events = 0;
+bool counting = false;
+
 void translate_dom_event(const DomEvent &event)
 {
     if (event.type == DomEvent::focus_lost) {
@@ -43,8 +49,12 @@ void translate_dom_event(const DomEvent &event)
 
 void pump_system_events()
 {
+    if (!counting) {
+        win32_dom_count_events(&waiting_events);
+        counting = true;
+    }
     DomEvent event;
-    while (input_queue_has_room() && win32_dom_next_event(&event.type))
+    while (waiting_events > 0 && input_queue_has_room() && win32_dom_next_event(&event.type))
         translate_dom_event(event);
 }
 

@@ -12,6 +12,9 @@ void win32_dom_create_window(int slot, const char *title, int x, int y, int widt
 void win32_dom_destroy_window(int slot);
 // Copies the oldest waiting event into out; 0 when none is waiting.
 int win32_dom_next_event(int *out);
+// Keeps *count equal to the number of waiting events from now on (the page
+// writes it in the program's memory); count must stay in place.
+void win32_dom_count_events(int *count);
 // Returns after that many of the browser's animation frames, or when the
 // browser has had its turn for 0 (an Asyncify sleep).
 void win32_dom_wait_for_frame(int frames);

@@ -57,8 +57,17 @@ mergeInto(LibraryManager.library, {
       MetaRight: 0x15C, ContextMenu: 0x15D,
     },
 
+    // The address of the program's count of waiting events
+    // (win32_dom_count_events), kept equal to events.length, so that a
+    // message pump that finds none makes no call out of the program; 0
+    // until the program asks.
+    countAt: 0,
+    counted: function() {
+      if (Win32Dom.countAt) HEAP32[Win32Dom.countAt >> 2] = Win32Dom.events.length;
+    },
     push: function(fields) {
       Win32Dom.events.push(fields);
+      Win32Dom.counted();
       Win32Dom.wake();
     },
     // The wake-up a loop at rest waits for (win32_dom_wake_on_event): called
@@ -74,22 +83,44 @@ mergeInto(LibraryManager.library, {
     // then a message back at once (a timer would be held to 4 ms). While the
     // page is hidden the browser runs no frames, and the callback waits:
     // there is no catch-up when it shows again.
+    // A loop's one wait at a time is made with no function made for it: its
+    // callbacks are kept here, and called by functions made once.
     afterFrames: function(frames, callback) {
       if (frames <= 0) {
         if (!Win32Dom.turn) {
           Win32Dom.turn = new MessageChannel();
-          Win32Dom.turn.port1.onmessage = function() { Win32Dom.afterTurn(); };
+          Win32Dom.turn.port1.onmessage = function() { Win32Dom.afterTurn.shift()(); };
         }
-        Win32Dom.afterTurn = callback;
+        Win32Dom.afterTurn.push(callback);
         Win32Dom.turn.port2.postMessage(0);
         return;
       }
-      var left = frames;
+      if (!Win32Dom.afterFrame) {
+        Win32Dom.afterFrame = callback;
+        Win32Dom.framesLeft = frames;
+        requestAnimationFrame(Win32Dom.frame);
+        return;
+      }
+      var left = frames; // a second wait meanwhile
       var next = function() {
         if (--left > 0) requestAnimationFrame(next);
         else callback();
       };
       requestAnimationFrame(next);
+    },
+    afterTurn: [],
+    afterFrame: null,
+    pass: 0,        // the pass a loop asked for (win32_dom_request_pass)
+    runPass: null,  // and what calls it
+    framesLeft: 0,
+    frame: function() {
+      if (--Win32Dom.framesLeft > 0) {
+        requestAnimationFrame(Win32Dom.frame);
+        return;
+      }
+      var callback = Win32Dom.afterFrame;
+      Win32Dom.afterFrame = null;
+      callback();
     },
     // The page changes after which a window's picture may need drawing
     // again, though no input came: the page resized, moved to a screen of
@@ -112,6 +143,7 @@ mergeInto(LibraryManager.library, {
     // (which clears its drawing buffer), by the layer or the page.
     watchCanvas: function(canvas) {
       canvas.addEventListener('webglcontextrestored', Win32Dom.wake);
+      if (window.ResizeObserver) new ResizeObserver(Win32Dom.moved).observe(canvas);
       new MutationObserver(Win32Dom.wake)
           .observe(canvas, {attributes: true, attributeFilter: ['width', 'height']});
     },
@@ -195,19 +227,44 @@ mergeInto(LibraryManager.library, {
             });
       }
     },
-    // The client pixel under a pointer: where it is in the canvas's box on
-    // the page, in canvas pixels, whatever CSS scale the page shows the
-    // window at.
-    clientPoint: function(canvas, e) {
-      var box = canvas.getBoundingClientRect();
+    // Each window's canvas's box on the page (getBoundingClientRect), kept
+    // from one pointer event to the next, since reading it makes the
+    // browser lay out the page first; null until read. It is dropped
+    // (Win32Dom.moved) at whatever could move or scale the canvas: the
+    // window resized, anything scrolled, a page element's style, class,
+    // hidden state or size attributes set, elements or text added or taken
+    // away, the canvas's own size changed, or the page's fonts loaded.
+    boxes: {},
+    moved: function() { Win32Dom.boxes = {}; },
+    watchLayout: function() {
+      var moved = Win32Dom.moved;
+      window.addEventListener('resize', moved);
+      document.addEventListener('scroll', moved, {capture: true, passive: true});
+      if (window.visualViewport) {
+        window.visualViewport.addEventListener('resize', moved);
+        window.visualViewport.addEventListener('scroll', moved);
+      }
+      new MutationObserver(moved).observe(document.documentElement, {
+        subtree: true, childList: true, characterData: true, attributes: true,
+        attributeFilter: ['style', 'class', 'hidden', 'width', 'height', 'dir', 'open'],
+      });
+      if (document.fonts) document.fonts.addEventListener('loadingdone', moved);
+    },
+    box: function(slot, canvas) {
+      var box = Win32Dom.boxes[slot];
+      if (!box) box = Win32Dom.boxes[slot] = canvas.getBoundingClientRect();
+      return box;
+    },
+    // A pointer event's record, at the client pixel under it: where it is in
+    // the canvas's box on the page, in canvas pixels, whatever CSS scale
+    // the page shows the window at.
+    mouse: function(type, slot, canvas, e) {
+      var box = Win32Dom.box(slot, canvas);
       var sx = box.width > 0 ? canvas.width / box.width : 1;
       var sy = box.height > 0 ? canvas.height / box.height : 1;
-      return [Math.floor((e.clientX - box.left) * sx), Math.floor((e.clientY - box.top) * sy)];
-    },
-    mouse: function(type, slot, canvas, e) {
-      var at = Win32Dom.clientPoint(canvas, e);
-      Win32Dom.push([type, slot, at[0], at[1], e.button, e.buttons, Win32Dom.modifiers(e), 0, 0,
-                     0, 0, 0, e.timeStamp | 0,
+      Win32Dom.push([type, slot, Math.floor((e.clientX - box.left) * sx),
+                     Math.floor((e.clientY - box.top) * sy), e.button, e.buttons,
+                     Win32Dom.modifiers(e), 0, 0, 0, 0, 0, e.timeStamp | 0,
                      type === Win32Dom.WHEEL ? (e.deltaY < 0 ? 120 : e.deltaY > 0 ? -120 : 0)
                                              : 0]);
     },
@@ -226,6 +283,7 @@ mergeInto(LibraryManager.library, {
       if (Win32Dom.listening) return;
       Win32Dom.listening = true;
       Win32Dom.watchPage();
+      Win32Dom.watchLayout();
       window.addEventListener('keydown', function(e) { Win32Dom.key(Win32Dom.KEY_DOWN, e); });
       window.addEventListener('keyup', function(e) { Win32Dom.key(Win32Dom.KEY_UP, e); });
       // A button released off a window's canvas ends that window's press
@@ -366,7 +424,9 @@ mergeInto(LibraryManager.library, {
     if (!w) return;
     w.frame.remove();
     delete Win32Dom.windows[slot];
+    delete Win32Dom.boxes[slot];
     Win32Dom.events = Win32Dom.events.filter(function(e) { return e[1] !== slot; });
+    Win32Dom.counted();
     if (Win32Dom.focusSlot === slot) Win32Dom.focusSlot = -1;
   },
 
@@ -376,8 +436,17 @@ mergeInto(LibraryManager.library, {
   win32_dom_next_event: function(out) {
     var e = Win32Dom.events.shift();
     if (!e) return 0;
-    HEAP32.set(e, out >> 2);
+    Win32Dom.counted();
+    for (var i = 0, at = out >> 2; i < Win32Dom.EVENT_FIELDS; ++i) HEAP32[at + i] = e[i];
     return 1;
+  },
+
+  // Keeps the int32 at `count` equal to the number of waiting events from
+  // now on.
+  win32_dom_count_events__deps: ['$Win32Dom'],
+  win32_dom_count_events: function(count) {
+    Win32Dom.countAt = count;
+    Win32Dom.counted();
   },
 
   // Sleeps (through Asyncify) for that many of the browser's animation
@@ -395,6 +464,19 @@ mergeInto(LibraryManager.library, {
   // animation frames, or for 0 once the browser has had its turn.
   win32_dom_request_pass__deps: ['$Win32Dom', '$callUserCallback'],
   win32_dom_request_pass: function(frames, pass) {
+    if (!Win32Dom.runPass) {
+      var run = function() {
+        var next = Win32Dom.pass;
+        Win32Dom.pass = 0;
+        {{{ makeDynCall('v', 'next') }}}();
+      };
+      Win32Dom.runPass = function() { callUserCallback(run); };
+    }
+    if (!Win32Dom.pass) { // the loop's next pass, as it nearly always is
+      Win32Dom.pass = pass;
+      Win32Dom.afterFrames(frames, Win32Dom.runPass);
+      return;
+    }
     Win32Dom.afterFrames(frames, function() {
       callUserCallback(function() { {{{ makeDynCall('v', 'pass') }}}(); });
     });

@@ -111,6 +111,7 @@ bool WebGlBatch::prepare()
     emscripten_glEnableVertexAttribArray(kColour);
     point_attributes(0);
     indexed_quads_ = buffer_bytes_ = 0;
+    uploaded_.clear();
     return true;
 }
 
@@ -163,15 +164,16 @@ void WebGlBatch::flush()
             indexed_quads_ = n;
         }
         // The vertex buffer keeps its store, grown to twice what a batch
-        // needed, and each batch is copied into its start.
+        // needed, and each batch goes into its start: only the vertices
+        // that differ from what the store holds there are uploaded.
         const size_t bytes = count_ * sizeof(ClipVertex);
         if (bytes > buffer_bytes_) {
             buffer_bytes_ = bytes * 2;
             emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer_bytes_),
                                     nullptr, GL_DYNAMIC_DRAW);
+            uploaded_.clear();
         }
-        emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
-                                   vertices_.data());
+        upload_changed();
         for (size_t first = 0; first < quads; first += kMostQuads) {
             if (first > 0)
                 point_attributes(first * 4);
@@ -183,6 +185,32 @@ void WebGlBatch::flush()
             point_attributes(0);
     }
     count_ = 0;
+}
+
+// The vertices from the first that differs from the store's copy
+// (uploaded_) to the last that does; those past the copy's end all differ.
+void WebGlBatch::upload_changed()
+{
+    const auto same = [this](size_t i) {
+        return std::memcmp(&vertices_[i], &uploaded_[i], sizeof(ClipVertex)) == 0;
+    };
+    const size_t known = uploaded_.size() < count_ ? uploaded_.size() : count_;
+    size_t first = 0;
+    while (first < known && same(first))
+        ++first;
+    size_t end = count_;
+    if (end == known)
+        while (end > first && same(end - 1))
+            --end;
+    if (first == end)
+        return;
+    emscripten_glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(ClipVertex)),
+                               static_cast<GLsizeiptr>((end - first) * sizeof(ClipVertex)),
+                               vertices_.data() + first);
+    if (uploaded_.size() < end)
+        uploaded_.resize(end);
+    std::memcpy(uploaded_.data() + first, vertices_.data() + first,
+                (end - first) * sizeof(ClipVertex));
 }
 
 void WebGlBatch::clear(unsigned int mask, const float colour[4])
@@ -219,6 +247,7 @@ void WebGlBatch::forget()
     program_ = buffer_ = indices_ = 0;
     in_use_ = false;
     indexed_quads_ = buffer_bytes_ = 0;
+    uploaded_.clear();
     count_ = 0;
     for (int i = 0; i < 4; ++i)
         viewport_[i] = -1, clear_colour_[i] = -1;

@@ -1,8 +1,9 @@
 // What the GL subset asks of WebGL: clears, viewports and coloured
 // triangles and quads in clip coordinates, batched in drawing order and
-// drawn in one call (one buffer upload, four vertices a quad) at the next
-// clear, viewport change or flush. The WebGL state it sets (program, buffer, attributes, viewport,
-// clear colour) is remembered, so that a frame sets only what changed.
+// drawn in one call (one buffer upload of the vertices that changed, four
+// a quad) at the next clear, viewport change or flush. The WebGL state it
+// sets (program, buffer, attributes, viewport, clear colour) is
+// remembered, so that a frame sets only what changed.
 #pragma once
 
 #include <vector>
@@ -43,6 +44,7 @@ class WebGlBatch
   private:
     bool ready();
     void point_attributes(size_t first);
+    void upload_changed();
 
     std::vector<ClipVertex> vertices_; // the first count_, four a quad
     size_t count_ = 0;
@@ -52,6 +54,8 @@ class WebGlBatch
     unsigned int indices_ = 0;
     size_t indexed_quads_ = 0; // the quads the index buffer holds
     size_t buffer_bytes_ = 0;  // the size of the vertex buffer's store
+    // What the store's start holds, as last uploaded (empty when unknown).
+    std::vector<ClipVertex> uploaded_;
     // WebGL's viewport and clear colour as last set here (unknown at first).
     int viewport_[4] = {-1, -1, -1, -1};
     float clear_colour_[4] = {-1, -1, -1, -1};
