@@ -81,7 +81,7 @@ function serve(root, options = {}) {
 // Headless Chromium with WebGL drawn by SwiftShader, and none of the
 // browser's own traffic (updates, metrics, sync): what the switches do not
 // turn off (its update check, the time, its account servers) finds no host
-// but localhost, and the pages are served on 127.0.0.1. The sandbox needs
+// but localhost and 127.0.0.1, where the pages are served. The sandbox needs
 // user namespaces that root is not given, so root runs without it.
 // extraArgs go to Chromium after these; options.scrollbars shows the
 // page's scrollbars as a desktop browser does (puppeteer hides them).
@@ -97,7 +97,7 @@ function launch(extraArgs = [], options = {}) {
     '--no-default-browser-check',
     '--no-first-run',
     '--disable-features=MediaRouter,OptimizationHints,Translate',
-    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost',
+    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   args.push(...extraArgs);
