@@ -152,18 +152,25 @@ function rendererMainThreadNs(rootPid) {
   return used;
 }
 
+// The fields of /proc/PID/stat after the command's name, which is in
+// parentheses: [1] the parent's pid, [11] and [12] the user and system
+// CPU time in ticks. Throws for a process that has ended.
+function procStat(pid) {
+  const stat = fs.readFileSync('/proc/' + pid + '/stat', 'latin1');
+  return stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+}
+
 // The pids of a process's descendants.
 function descendants(rootPid) {
   const children = {};
   for (const name of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(name)) continue;
-    let stat;
+    let ppid;
     try {
-      stat = fs.readFileSync('/proc/' + name + '/stat', 'latin1');
+      ppid = procStat(name)[1];
     } catch (e) {
-      continue;
+      continue; // ended meanwhile
     }
-    const ppid = stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1];
     (children[ppid] = children[ppid] || []).push(name);
   }
   const found = [];
@@ -225,28 +232,15 @@ async function frameCost(browser, url, input) {
 // utilities).
 const TICK_MS = 10; // USER_HZ, 100 on Linux
 function browserCpuMs(rootPid) {
-  const children = {};
-  const cpu = {};
-  for (const name of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    let stat;
-    try {
-      stat = fs.readFileSync('/proc/' + name + '/stat', 'latin1');
-    } catch (e) {
-      continue; // ended meanwhile
-    }
-    // The fields after the command's name, which is in parentheses.
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    const ppid = fields[1];
-    (children[ppid] = children[ppid] || []).push(name);
-    cpu[name] = (Number(fields[11]) + Number(fields[12])) * TICK_MS;
-  }
   const used = {};
-  const visit = (pid) => {
-    used[pid] = cpu[pid] || 0;
-    for (const child of children[pid] || []) visit(child);
-  };
-  visit(String(rootPid));
+  for (const pid of [String(rootPid), ...descendants(rootPid)]) {
+    try {
+      const fields = procStat(pid);
+      used[pid] = (Number(fields[11]) + Number(fields[12])) * TICK_MS;
+    } catch (e) {
+      // ended meanwhile
+    }
+  }
   return used;
 }
 
