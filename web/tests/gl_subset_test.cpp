@@ -341,6 +341,38 @@ TEST_F(GlSubset, AFrameIsDrawnUnlessItIsTheOneDrawnLast)
     }
 }
 
+// The font's text as the frame keeps it: each run where the one before
+// it left the raster position, a line for each jump; nothing from a raster
+// position outside the window; and the program's unpack alignment left as
+// it set it.
+TEST_F(GlSubset, TheTextKeptIsWhatTheFontDrewInTheWindow)
+{
+    end_frame(); // ends the frame the tests before drew
+    glViewport(0, 0, GlSubset::client_width, GlSubset::client_height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, GlSubset::client_width, 0, GlSubset::client_height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    const struct {
+        int x, y;
+        const char *text;
+    } runs[] = {{200, 300, "Ab"}, {-50, 300, "X"}, {200, 100, "c"}};
+    for (const auto &run : runs) {
+        glRasterPos2i(run.x, run.y);
+        for (const char *c = run.text; *c != 0; ++c)
+            glutBitmapCharacter(GLUT_BITMAP_9_BY_15, *c);
+    }
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 2);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    end_frame();
+    EXPECT_EQ(std::string(gl_subset_frame_text()), "Ab\nc");
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
 TEST_F(GlSubset, PixelsReadInTheMiddleOfAFrameAreTheFrameSoFar)
 {
     end_frame();

@@ -128,7 +128,7 @@ for (const file of program.filter((f) => f.startsWith('web/gl/'))) {
 // Each file of the page listed once, and every one of web/shell but the
 // build's inputs of them.
 const buildInputs = new Set(['page_files.txt', 'index.html.in', 'service-worker.js.in',
-                             'service_worker.cmake']);
+                             'service_worker.cmake', 'page_script.cmake']);
 const twice = listed.filter((name, n) => listed.indexOf(name) !== n);
 if (twice.length > 0) fail('page_files.txt lists ' + twice.join(', ') + ' more than once');
 for (const name of fs.readdirSync(at('web/shell'))) {

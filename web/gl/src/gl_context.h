@@ -65,6 +65,14 @@ void record_error(GlSubsetContext &gl, GLenum error);
 // GL_INVALID_OPERATION recorded for a call between glBegin and glEnd.
 GlSubsetContext *gl_outside_begin();
 
+// glBitmap's work in a context outside glBegin, its rows `alignment`
+// bytes aligned: bits recorded at the raster position, which moves on.
+// glutBitmapCharacter draws its glyphs, whose rows are byte aligned,
+// through it without setting the unpack alignment around each one.
+void bitmap_at_raster(GlSubsetContext &gl, GLsizei width, GLsizei height, GLfloat xorig,
+                      GLfloat yorig, GLfloat xmove, GLfloat ymove, const GLubyte *bitmap,
+                      int alignment);
+
 // Object coordinates to clip coordinates through the modelview and
 // projection matrices, in float as a fixed-function pipeline does.
 Vec4 clip_of(const GlSubsetContext &gl, float x, float y, float z);

@@ -37,29 +37,34 @@ void glRasterPos2f(GLfloat x, GLfloat y) { set_raster_position(x, y); }
 void glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove,
               GLfloat ymove, const GLubyte *bitmap)
 {
-    GlSubsetContext *gl = gl_outside_begin();
-    if (gl == nullptr)
-        return;
+    if (GlSubsetContext *gl = gl_outside_begin())
+        bitmap_at_raster(*gl, width, height, xorig, yorig, xmove, ymove, bitmap,
+                         gl->unpack_alignment);
+}
+
+void bitmap_at_raster(GlSubsetContext &gl, GLsizei width, GLsizei height, GLfloat xorig,
+                      GLfloat yorig, GLfloat xmove, GLfloat ymove, const GLubyte *bitmap,
+                      int alignment)
+{
     if (width < 0 || height < 0) {
-        record_error(*gl, GL_INVALID_VALUE);
+        record_error(gl, GL_INVALID_VALUE);
         return;
     }
-    if (!gl->raster_valid)
+    if (!gl.raster_valid)
         return;
     if (bitmap != nullptr) {
         // The lower left pixel, with the small bias fixed-function
         // pipelines add so that a position a rounding error short of a
         // pixel edge still lands on that pixel.
         const float epsilon = 0.0001f;
-        const int left = static_cast<int>(std::floor(gl->raster_position.x + epsilon - xorig));
-        const int bottom = static_cast<int>(std::floor(gl->raster_position.y + epsilon - yorig));
+        const int left = static_cast<int>(std::floor(gl.raster_position.x + epsilon - xorig));
+        const int bottom = static_cast<int>(std::floor(gl.raster_position.y + epsilon - yorig));
         // Rows from the bottom, most significant bit first, each padded to
-        // the unpack alignment.
+        // the alignment.
         const int row_bytes = (width + 7) / 8;
-        const int a = gl->unpack_alignment;
-        const int stride = (row_bytes + a - 1) / a * a;
-        gl->frame.bitmap(left, bottom, width, height, gl->raster_colour, bitmap, stride);
+        const int stride = (row_bytes + alignment - 1) / alignment * alignment;
+        gl.frame.bitmap(left, bottom, width, height, gl.raster_colour, bitmap, stride);
     }
-    gl->raster_position.x += xmove;
-    gl->raster_position.y += ymove;
+    gl.raster_position.x += xmove;
+    gl.raster_position.y += ymove;
 }

@@ -2,6 +2,7 @@
 // generated at build time from freeglut's source; and the text the font
 // draws, kept as text for each frame presented (gl_subset_frame_text), for
 // a program to tell assistive technology what its window says.
+#include "gl_context.h"
 #include "gl_subset.h"
 #include "glyphs_9x15.h"
 
@@ -41,14 +42,11 @@ DrawnText drawn_text;
 // The text of the frame presented last, with its NUL.
 char presented_text[sizeof drawn_text.characters + 1];
 
-void note_drawn_character(int character, int advance)
+void note_drawn_character(const GlSubsetContext &gl, int character, int advance)
 {
-    GLint valid = GL_FALSE;
-    glGetIntegerv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
-    if (valid != GL_TRUE)
+    if (!gl.raster_valid)
         return;
-    GLfloat at[4];
-    glGetFloatv(GL_CURRENT_RASTER_POSITION, at);
+    const float at[2] = {gl.raster_position.x, gl.raster_position.y};
     DrawnText &d = drawn_text;
     const int capacity = static_cast<int>(sizeof d.characters);
     if (d.length > 0 && (at[0] != d.next_x || at[1] != d.next_y) && d.length < capacity) {
@@ -79,13 +77,15 @@ void glutBitmapCharacter(void *font, int character)
     const unsigned char *glyph = glyph_of(font, character);
     if (glyph == nullptr)
         return;
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    note_drawn_character(character, glyph[0]);
+    // glBitmap of the glyph's byte-aligned rows, in the context itself:
+    // the unpack alignment the program set stays as it is.
+    GlSubsetContext *gl = gl_outside_begin();
+    if (gl == nullptr)
+        return;
+    note_drawn_character(*gl, character, glyph[0]);
     const BrimblewickBitmapFont &f = glut_bitmap_9_by_15;
-    glBitmap(glyph[0], f.height, f.xorig, f.yorig, static_cast<float>(glyph[0]), 0, glyph + 1);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    bitmap_at_raster(*gl, glyph[0], f.height, f.xorig, f.yorig, static_cast<float>(glyph[0]), 0,
+                     glyph + 1, 1);
 }
 
 int glutBitmapWidth(void *font, int character)
