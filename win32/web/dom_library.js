@@ -336,30 +336,16 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keydown', function(e) { Win32Dom.key(Win32Dom.KEY_DOWN, e); });
       window.addEventListener('keyup', function(e) { Win32Dom.key(Win32Dom.KEY_UP, e); });
       // A button released off a window's canvas ends that window's press
-      // (which Win32 does not report, having no capture). A release comes
-      // as a pointerup, or while another button of the pointer is still
-      // held as a pointermove that names it: the page's pointer moves are
-      // watched only while some pointer has a button down, from its press
-      // (a pointerdown) to the release of its last button.
-      var held = {}, pointersHeld = 0; // by pointerId
+      // (which Win32 does not report, having no capture).
       var releasedElsewhere = function(e) {
-        if (e.buttons === 0 && held[e.pointerId]) {
-          delete held[e.pointerId];
-          if (--pointersHeld === 0) window.removeEventListener('pointermove', releasedElsewhere);
-        }
         if (Win32Dom.buttonChange(e) !== Win32Dom.MOUSE_UP) return;
         for (var slot in Win32Dom.windows) {
           var canvas = Win32Dom.windows[slot].canvas;
           if (e.target !== canvas) Win32Dom.mouse(Win32Dom.MOUSE_UP, slot | 0, canvas, e);
         }
       };
-      window.addEventListener('pointerdown', function(e) {
-        if (held[e.pointerId]) return;
-        held[e.pointerId] = true;
-        if (pointersHeld++ === 0) window.addEventListener('pointermove', releasedElsewhere);
-      }, true);
       window.addEventListener('pointerup', releasedElsewhere);
-      window.addEventListener('pointercancel', releasedElsewhere);
+      window.addEventListener('pointermove', releasedElsewhere);
       // Keys held while the page loses the keyboard are released elsewhere.
       var lost = function() {
         Win32Dom.keysDown = {};
@@ -454,7 +440,9 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('pointerdown', function(e) {
       Win32Dom.focusSlot = slot;
       if (canvas.hasPointerCapture(e.pointerId)) canvas.releasePointerCapture(e.pointerId);
-      canvas.focus({preventScroll: true});
+      // (Focusing it again would make the browser bring the page's style
+      // up to date first, for nothing.)
+      if (document.activeElement !== canvas) canvas.focus({preventScroll: true});
       Win32Dom.mouse(Win32Dom.MOUSE_DOWN, slot, canvas, e);
       e.preventDefault();
     });
