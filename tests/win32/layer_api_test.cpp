@@ -933,25 +933,28 @@ TEST_F(Layer, ABurstLongerThanTheQueueLosesNoKey)
 }
 
 // Keys that come while the end of such a burst still waits for room come
-// after all of it: the program takes a few messages of the burst, and
-// more keys come while the rest waits.
+// after all of it, and the burst's first key before it: a key, the burst
+// of another, the program takes a few messages, and more keys come while
+// the rest waits.
 TEST_F(Layer, KeysThatComeWhileABurstWaitsComeAfterIt)
 {
     show();
     constexpr int taps = 3000, later = 5;
+    layer_driver::tap_keys(hwnd, key_q.code, 1);
     layer_driver::tap_keys(hwnd, key_r.code, taps);
     layer_driver::settle();
     ASSERT_GT(log.pump(false, 4), 0);
     layer_driver::tap_keys(hwnd, key_q.code, later);
     layer_driver::settle();
-    ASSERT_TRUE(log.pump_until_count(2 * (taps + later), incidental))
-        << log.messages(incidental).size();
+    constexpr int keys = 1 + taps + later;
+    ASSERT_TRUE(log.pump_until_count(2 * keys, incidental)) << log.messages(incidental).size();
     const std::vector<Recorded> got = log.messages(incidental);
-    ASSERT_EQ(got.size(), 2u * (taps + later));
-    for (int i = 0; i < 2 * (taps + later); ++i) {
+    ASSERT_EQ(got.size(), 2u * keys);
+    for (int i = 0; i < 2 * keys; ++i) {
         ASSERT_EQ(message_name(got[i].message), i % 2 == 0 ? "WM_KEYDOWN" : "WM_KEYUP")
             << "message " << i;
-        ASSERT_EQ(got[i].wParam, static_cast<WPARAM>(i < 2 * taps ? 'R' : 'Q')) << "message " << i;
+        const bool burst = i >= 2 && i < 2 * (1 + taps);
+        ASSERT_EQ(got[i].wParam, static_cast<WPARAM>(burst ? 'R' : 'Q')) << "message " << i;
     }
 }
 
