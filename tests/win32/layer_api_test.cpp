@@ -958,6 +958,22 @@ TEST_F(Layer, KeysThatComeWhileABurstWaitsComeAfterIt)
     }
 }
 
+// Keys that a window had not taken when it was destroyed go to no other
+// window, not even to the one made next, which may take its place in the
+// layer's tables.
+TEST_F(Layer, KeysADestroyedWindowLeftGoToNoOther)
+{
+    show();
+    layer_driver::tap_keys(hwnd, key_r.code, 3);
+    layer_driver::settle();
+    ASSERT_TRUE(DestroyWindow(hwnd));
+    ASSERT_NE(create(), nullptr);
+    ASSERT_TRUE(layer_driver::wait_until_shown(hwnd, caption)) << "the window never showed";
+    for (const Recorded &r : messages_up_to_a_sentinel())
+        EXPECT_TRUE(r.message != WM_KEYDOWN && r.message != WM_KEYUP)
+            << message_name(r.message) << " " << r.wParam;
+}
+
 // A message the procedure posts while it handles input comes out before
 // the input already queued behind it.
 TEST_F(Layer, AMessagePostedMeanwhileComesBeforeTheInputBehindIt)
