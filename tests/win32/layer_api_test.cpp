@@ -932,6 +932,48 @@ TEST_F(Layer, ABurstLongerThanTheQueueLosesNoKey)
             << "message " << i;
 }
 
+// Keys that come while the end of such a burst still waits for room come
+// after all of it, and the burst's first key before it: a key, the burst
+// of another, the program takes a few messages, and more keys come while
+// the rest waits.
+TEST_F(Layer, KeysThatComeWhileABurstWaitsComeAfterIt)
+{
+    show();
+    constexpr int taps = 3000, later = 5;
+    layer_driver::tap_keys(hwnd, key_q.code, 1);
+    layer_driver::tap_keys(hwnd, key_r.code, taps);
+    layer_driver::settle();
+    ASSERT_GT(log.pump(false, 4), 0);
+    layer_driver::tap_keys(hwnd, key_q.code, later);
+    layer_driver::settle();
+    constexpr int keys = 1 + taps + later;
+    ASSERT_TRUE(log.pump_until_count(2 * keys, incidental)) << log.messages(incidental).size();
+    const std::vector<Recorded> got = log.messages(incidental);
+    ASSERT_EQ(got.size(), 2u * keys);
+    for (int i = 0; i < 2 * keys; ++i) {
+        ASSERT_EQ(message_name(got[i].message), i % 2 == 0 ? "WM_KEYDOWN" : "WM_KEYUP")
+            << "message " << i;
+        const bool burst = i >= 2 && i < 2 * (1 + taps);
+        ASSERT_EQ(got[i].wParam, static_cast<WPARAM>(burst ? 'R' : 'Q')) << "message " << i;
+    }
+}
+
+// Keys that a window had not taken when it was destroyed go to no other
+// window, not even to the one made next, which may take its place in the
+// layer's tables.
+TEST_F(Layer, KeysADestroyedWindowLeftGoToNoOther)
+{
+    show();
+    layer_driver::tap_keys(hwnd, key_r.code, 3);
+    layer_driver::settle();
+    ASSERT_TRUE(DestroyWindow(hwnd));
+    ASSERT_NE(create(), nullptr);
+    ASSERT_TRUE(layer_driver::wait_until_shown(hwnd, caption)) << "the window never showed";
+    for (const Recorded &r : messages_up_to_a_sentinel())
+        EXPECT_TRUE(r.message != WM_KEYDOWN && r.message != WM_KEYUP)
+            << message_name(r.message) << " " << r.wParam;
+}
+
 // A message the procedure posts while it handles input comes out before
 // the input already queued behind it.
 TEST_F(Layer, AMessagePostedMeanwhileComesBeforeTheInputBehindIt)

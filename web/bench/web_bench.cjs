@@ -4,7 +4,8 @@
 // every kind of page loaded in turn, round after round, each figure a
 // median over loads with its spread across them (quartiles and extremes),
 // and each ratio one of loads side by side (a game load against the bare
-// load next to it):
+// load beside it: next to it in turn for the first frame, run at the same
+// time for a frame's cost):
 //   - the size of each of the page's files, and gzipped, and of the game
 //     as it was built before the browser drove its loop (WinMain's own loop
 //     sleeping in SwapBuffers through Asyncify: brimblewick_blocking_loop,
@@ -16,17 +17,17 @@
 //     blocking loop and the layer's loop with nothing drawn on a page as
 //     bare as the bare one (layer_loop.html), after one load of each that
 //     is not counted;
-//   - the time a frame costs, ROUNDS loads each, WARM_FRAMES frames after
-//     the first and over MEASURE_FRAMES more (see there): the time the
-//     page's animation-frame callbacks take (the program's passes, or the
-//     bare page's frame), Chromium's script and task times and the CPU
-//     time of the page's main thread: the game with the pointer moving
-//     over it (a message every frame, the frame the one on screen) against
-//     the bare page with the pointer moving alike, and the game clicked
-//     every frame (each frame changes: a square and its neighbours turn,
-//     and the status line says which square; the game's standard output
-//     is dropped, see openInstrumented) against the bare page clicked
-//     alike;
+//   - the time a frame costs, ROUNDS loads of each pair of pages run side
+//     by side (framePair), WARM_FRAMES frames after the first and over
+//     the same MEASURE_FRAMES more (see there): the time the page's
+//     animation-frame callbacks take (the program's passes, or the bare
+//     page's frame), Chromium's script and task times and the CPU time of
+//     the page's main thread: the game with the pointer moving over it (a
+//     message every frame, the frame the one on screen) beside the bare
+//     page with the pointer moving alike, and the game clicked every frame
+//     (each frame changes: a square and its neighbours turn, and the
+//     status line says which square; the game's standard output is
+//     dropped, see openMeasured) beside the bare page clicked alike;
 //   - at rest, after REST_MS left alone: the whole browser's CPU time a
 //     second (every process of it, from /proc) and the animation frames a
 //     second the page runs, for the game, the blocking loop, the bare
@@ -43,9 +44,9 @@
 // PAGE is the folder build-web.sh made: every file in it is the page's.
 // WEB_BUILD is the CMake tree's web/ folder, which holds the .js and .wasm
 // of brimblewick_blocking_loop and brimblewick_layer_loop. Each
-// OTHER_PAGE, another build's page folder, has its first frame and frame
-// costs measured in turn with the rest, and against this page's (the rest
-// is left out): how a change to the game is measured alone.
+// OTHER_PAGE, another build's page folder, has its first frame measured in
+// turn with the rest, and its frame costs beside this page's (the rest is
+// left out): how a change to the game is measured alone.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -184,47 +185,104 @@ function descendants(rootPid) {
   return found;
 }
 
-// What a frame costs, in ms, over MEASURE_FRAMES frames once WARM_FRAMES
-// have run (see there): the time the page's animation-frame callbacks take
-// (the program's passes, the bare page's frame), Chromium's count of all
-// the script the page runs (ScriptDuration: JavaScript and wasm,
-// animation-frame callbacks and event handlers included) and of all its
-// main-thread tasks (TaskDuration), both wall-clock times, and the CPU
-// time the page's main thread had (the renderer whose main thread had the
-// most meanwhile: the page's; the others are idle); and frames a second.
-// `input` is everyFrame's kind, or none.
-async function frameCost(browser, url, input) {
-  const page = await openInstrumented(browser, url);
+// A page opened in a browser window of its own, so that two run side by
+// side, both shown and both given every animation frame (a second tab of
+// one window would be hidden, and the browser runs no frames for it).
+async function openInWindow(browser) {
+  const session = await browser.target().createCDPSession();
+  const {targetId} = await session.send('Target.createTarget', {url: 'about:blank',
+                                                                newWindow: true});
+  await session.detach();
+  const target = await browser.waitForTarget((t) => t._targetId === targetId);
+  const page = await target.page();
+  await page.setViewport({width: 960, height: 720, deviceScaleFactor: 1});
+  return page;
+}
+
+// The pid of the renderer whose main thread is busiest over a moment, but
+// for those in `others`: the page's that has just started drawing every
+// frame (the others are idle, or another page's).
+async function busiestRenderer(browser, others) {
+  const pid = browser.process().pid;
+  const before = rendererMainThreadNs(pid);
+  await pause(300);
+  const after = rendererMainThreadNs(pid);
+  let busiest = null, most = -1;
+  for (const p in after) {
+    const used = after[p] - (before[p] || 0);
+    if (!others.includes(p) && used > most) busiest = p, most = used;
+  }
+  return busiest;
+}
+
+// A page with its frames and its renderer's main thread watched: `input`
+// is everyFrame's kind, or none. Its sample() is Chromium's counts of the
+// page's script and task time (ScriptDuration: JavaScript and wasm,
+// animation-frame callbacks and event handlers included; TaskDuration: all
+// its main-thread tasks), both wall-clock times, its frames and the time
+// their callbacks took (window.pageFrames), and the CPU time of its
+// renderer's main thread (the page's one thread: its scripts, wasm,
+// style, layout and painting).
+async function openMeasured(browser, url, input, otherPids) {
+  const page = await openInWindow(browser);
+  await page.evaluateOnNewDocument(() => { console.log = () => {}; });
+  await countPageFrames(page);
+  await page.goto(url);
   await page.waitForFunction(() => window.pageFrames.first > 0, {polling: 100});
   if (input) await everyFrame(page, input);
+  // A second on, once the renderer the page started in (about:blank's) is
+  // gone.
+  await page.waitForFunction(() => window.pageFrames.count >= 60, {polling: 100});
+  const pid = await busiestRenderer(browser, otherPids);
+  if (!pid) throw new Error('no renderer of its own for ' + url);
   const devtools = await page.target().createCDPSession();
   await devtools.send('Performance.enable');
-  const pid = browser.process().pid;
   const sample = async () => {
     const stats = await page.evaluate(() => ({...window.pageFrames, now: performance.now()}));
     const {metrics} = await devtools.send('Performance.getMetrics');
     for (const m of metrics) stats[m.name] = m.value;
-    stats.cpu = rendererMainThreadNs(pid);
+    stats.cpuNs = rendererMainThreadNs(browser.process().pid)[pid];
+    if (stats.cpuNs === undefined) throw new Error('the renderer of ' + url + ' has gone');
     return stats;
   };
   const framesDone = (n) => page.waitForFunction((n) => window.pageFrames.count >= n,
                                                  {polling: 100, timeout: 120000}, n);
-  await framesDone(WARM_FRAMES);
-  const before = await sample();
-  await framesDone(before.count + MEASURE_FRAMES);
-  const after = await sample();
-  await page.close();
-  const frames = after.count - before.count;
-  const perFrame = (name, scale) => (after[name] - before[name]) * scale / frames;
-  let cpuNs = 0;
-  for (const p in after.cpu) cpuNs = Math.max(cpuNs, after.cpu[p] - (before.cpu[p] || 0));
-  return {
-    fps: frames * 1000 / (after.now - before.now),
-    programMs: perFrame('ms', 1),
-    scriptMs: perFrame('ScriptDuration', 1000),
-    taskMs: perFrame('TaskDuration', 1000),
-    cpuMs: cpuNs / 1e6 / frames,
+  return {page, pid, sample, framesDone};
+}
+
+// What a frame costs, in ms, each of two pages run side by side, in
+// windows of their own and renderers of their own (a and b are served to
+// two sites, 127.0.0.1 and localhost), measured over the same
+// MEASURE_FRAMES frames once each has run WARM_FRAMES: whatever else the
+// machine does meanwhile (other work, its clock speed) falls on both
+// alike, and what each load's ratio keeps is the pages' own difference.
+// Each of a and b is [url, input]; each result has the time the page's
+// animation-frame callbacks took (the program's passes, the bare page's
+// frame), its script, task and main-thread CPU time, a frame each, and its
+// frames a second.
+async function framePair(browser, [urlA, inputA], [urlB, inputB]) {
+  const a = await openMeasured(browser, urlA, inputA, []);
+  const b = await openMeasured(browser, urlB, inputB, [a.pid]);
+  await a.framesDone(WARM_FRAMES);
+  await b.framesDone(WARM_FRAMES);
+  const a0 = await a.sample(), b0 = await b.sample();
+  await a.framesDone(a0.count + MEASURE_FRAMES);
+  await b.framesDone(b0.count + MEASURE_FRAMES);
+  const a1 = await a.sample(), b1 = await b.sample();
+  await a.page.close();
+  await b.page.close();
+  const cost = (before, after) => {
+    const frames = after.count - before.count;
+    const perFrame = (name, scale) => (after[name] - before[name]) * scale / frames;
+    return {
+      fps: frames * 1000 / (after.now - before.now),
+      programMs: perFrame('ms', 1),
+      scriptMs: perFrame('ScriptDuration', 1000),
+      taskMs: perFrame('TaskDuration', 1000),
+      cpuMs: perFrame('cpuNs', 1e-6),
+    };
   };
+  return [cost(a0, a1), cost(b0, b1)];
 }
 
 // The CPU time each process of the browser has used, in ms, by pid: the
@@ -387,46 +445,53 @@ async function main() {
     console.log('  game / bare ' + median(toBare(0)).toFixed(2) +
                 target(median(toBare(0)) <= 1.5, '<= 1.5'));
 
-    console.log('\n=== Time a frame, ms: ' + WARM_FRAMES + ' frames to warm, then ' +
-                MEASURE_FRAMES + ' measured, ' + rounds + ' loads each, in turn ===');
-    const kinds = [['game, pointer moving (frame unchanged)', game, 'move'],
-                   ['bare WebGL page, pointer moving', bare, 'move'],
-                   ['game clicked every frame (changing)', game, 'click'],
-                   ['bare WebGL page, clicked alike', bare, 'click']];
+    console.log('\n=== Time a frame, ms: two pages side by side, ' + WARM_FRAMES +
+                ' frames to warm, then ' + MEASURE_FRAMES + ' measured, ' + rounds +
+                ' loads of each pair ===');
+    // The same pages at the other site (localhost for 127.0.0.1), so that
+    // the two of a pair have renderers of their own; the sites change
+    // sides from one load to the next.
+    const elsewhere = (url) => url.replace('//127.0.0.1:', '//localhost:');
+    const pairs = [
+      [['game, pointer moving (frame unchanged)', game, 'move'],
+       ['bare WebGL page, pointer moving', bare, 'move'], 1],
+      [['game clicked every frame (changing)', game, 'click'],
+       ['bare WebGL page, clicked alike', bare, 'click'], 2],
+    ];
     for (const [name, url] of otherPages) {
-      kinds.push([name + ', pointer moving', url, 'move']);
-      kinds.push([name + ', clicked every frame', url, 'click']);
+      pairs.push([[name + ', pointer moving', url, 'move'],
+                  ['game, pointer moving', game, 'move']]);
+      pairs.push([[name + ', clicked every frame', url, 'click'],
+                  ['game clicked every frame', game, 'click']]);
     }
     const clocks = ['programMs', 'scriptMs', 'taskMs', 'cpuMs'];
-    const runs = kinds.map(() => ({fps: [], programMs: [], scriptMs: [], taskMs: [], cpuMs: []}));
+    const newRuns = () => ({fps: [], programMs: [], scriptMs: [], taskMs: [], cpuMs: []});
+    const runs = pairs.map(() => [newRuns(), newRuns()]);
     for (let i = 0; i < rounds; ++i) {
-      for (let k = 0; k < kinds.length; ++k) {
-        const r = await frameCost(browser, kinds[k][1], kinds[k][2]);
-        for (const name in runs[k]) runs[k][name].push(r[name]);
+      for (let k = 0; k < pairs.length; ++k) {
+        const [[, urlA, inputA], [, urlB, inputB]] = pairs[k];
+        const swap = i % 2 === 1;
+        const [a, b] = await framePair(browser, [swap ? elsewhere(urlA) : urlA, inputA],
+                                       [swap ? urlB : elsewhere(urlB), inputB]);
+        for (const name in a) runs[k][0][name].push(a[name]), runs[k][1][name].push(b[name]);
       }
     }
     console.log('  medians of the loads: ' + column('', 30) + column('program', 10) +
                 column('script', 10) + column('tasks', 10) + column('CPU', 10) + 'frames/s');
-    kinds.forEach(([what], k) => console.log('  ' + column(what, 52) +
-        clocks.map((c) => column(median(runs[k][c]).toFixed(3), 10)).join('') +
-        median(runs[k].fps).toFixed(1)));
-    // Each load's ratio to the load of the other page beside it.
-    const paired = (a, b, clock) => runs[a][clock].map((v, i) => v / runs[b][clock][i]);
-    const ratios = (what, a, b, scriptTarget) => {
-      console.log('  ' + what);
+    pairs.forEach((pair, k) => pair.slice(0, 2).forEach(([what], side) =>
+        console.log('  ' + column(what, 52) +
+                    clocks.map((c) => column(median(runs[k][side][c]).toFixed(3), 10)).join('') +
+                    median(runs[k][side].fps).toFixed(1))));
+    // Each load's ratio of the first page to the second, run beside it.
+    pairs.forEach(([[a], [b], scriptTarget], k) => {
+      console.log('  ' + a + ' / ' + b);
       for (const clock of clocks) {
-        const r = paired(a, b, clock);
+        const r = runs[k][0][clock].map((v, i) => v / runs[k][1][clock][i]);
         console.log('    ' + column({programMs: 'program', scriptMs: 'script', taskMs: 'tasks',
                                       cpuMs: 'main-thread CPU'}[clock], 18) + spread(r, 2) +
                     (clock === 'scriptMs' && scriptTarget ?
                          target(median(r) <= scriptTarget, 'script <= ' + scriptTarget) : ''));
       }
-    };
-    ratios('game unchanged / bare, pointer moving', 0, 1, 1);
-    ratios('game changing / bare, clicked every frame', 2, 3, 2);
-    otherPages.forEach(([name], n) => {
-      ratios(name + ' / game, pointer moving', 4 + 2 * n, 0);
-      ratios(name + ' / game, clicked every frame', 5 + 2 * n, 2);
     });
 
     if (otherPages.length === 0) {
@@ -452,7 +517,7 @@ async function main() {
                   ', game running ' + spread(rest[0].runningClickMs, 1) + ', blocking loop ' +
                   spread(rest[1].clickMs, 1));
       const late = median(rest[0].clickMs) - median(rest[0].runningClickMs);
-      const frameMs = 1000 / median(runs[1].fps);
+      const frameMs = 1000 / median(runs[0][1].fps);
       console.log('  after rest - running ' + late.toFixed(1) + ' ms' +
                   target(late <= frameMs, 'within one animation frame, ' + frameMs.toFixed(1) + ' ms'));
     }

@@ -50,7 +50,7 @@
       reset = true;
       played = [];
     }
-    played = played.concat(r.played);
+    for (var i = 0; i < r.played.length; ++i) played.push(r.played[i]);
     changedAt = performance.now();
     // One timer while the game changes, which waits again until nothing
     // has changed for SETTLE_MS.

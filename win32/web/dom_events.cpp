@@ -11,11 +11,12 @@
 namespace
 {
 
-// The events waiting on the page, a count the page keeps in this memory
-// once told where it is: a pump that finds none makes no call out of the
-// program (PeekMessageA's before and after every pass of the game's loop).
-int waiting_events = 0;
-bool counting = false;
+// The events the page queues, written into this memory by the page once
+// the first pump has shared it: a pump that finds none makes no call out
+// of the program (PeekMessageA's before and after every pass of the game's
+// loop), nor does one that takes events from the ring.
+DomEventQueue queue = {};
+bool shared = false;
 
 void translate_dom_event(const DomEvent &event)
 {
@@ -49,13 +50,19 @@ void translate_dom_event(const DomEvent &event)
 
 void pump_system_events()
 {
-    if (!counting) {
-        win32_dom_count_events(&waiting_events);
-        counting = true;
+    if (!shared) {
+        win32_dom_share_queue(&queue);
+        shared = true;
     }
-    DomEvent event;
-    while (waiting_events > 0 && input_queue_has_room() && win32_dom_next_event(&event.type))
+    while (input_queue_has_room()) {
+        if (queue.written == queue.taken &&
+            (queue.overflow == 0 || win32_dom_refill_queue() == 0))
+            return;
+        // Copied out before it is given back to the page.
+        const DomEvent event = queue.ring[queue.taken % DomEventQueue::capacity];
+        ++queue.taken;
         translate_dom_event(event);
+    }
 }
 
 // NOTE: never reached: the page's display paces every presentation itself

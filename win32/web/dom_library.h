@@ -1,6 +1,10 @@
 // The browser side of the layer (dom_library.js), as the C++ side calls it.
 #pragma once
 
+#include <cstddef>
+
+struct DomEventQueue;
+
 extern "C" {
 // Puts a window's frame, caption (when caption_height > 0) and client-area
 // canvas "#win32-canvas-<slot>" on the page, at page pixels; background is
@@ -10,11 +14,12 @@ void win32_dom_create_window(int slot, const char *title, int x, int y, int widt
                              int caption_height, unsigned int background);
 // Takes the window off the page and forgets its waiting events.
 void win32_dom_destroy_window(int slot);
-// Copies the oldest waiting event into out; 0 when none is waiting.
-int win32_dom_next_event(int *out);
-// Keeps *count equal to the number of waiting events from now on (the page
-// writes it in the program's memory); count must stay in place.
-void win32_dom_count_events(int *count);
+// From now on the page writes the events it queues into queue (a
+// DomEventQueue, which must stay in place), those already waiting first.
+void win32_dom_share_queue(DomEventQueue *queue);
+// Moves waiting events the ring had no room for into it, oldest first, as
+// many as now fit; the number moved.
+int win32_dom_refill_queue(void);
 // Returns after that many of the browser's animation frames, or when the
 // browser has had its turn for 0 (an Asyncify sleep).
 void win32_dom_wait_for_frame(int frames);
@@ -30,6 +35,7 @@ void win32_dom_wake_on_event(void (*wake)(void));
 // One DOM event, field for field as dom_library.js writes it.
 struct DomEvent {
     enum Type {
+        forgotten = 0, // an event of a window taken off the page since
         mouse_down = 1,
         mouse_up = 2,
         mouse_move = 3,
@@ -53,6 +59,24 @@ struct DomEvent {
     int time;      // milliseconds since the page started
     int wheel_delta;
 };
+
+// The events the page has queued for the program, which the page writes
+// straight into the program's memory (dom_library.js, which mirrors this
+// layout), so that queueing an event and taking it make no call across:
+// a ring the page fills and the program empties, by counts that only grow
+// (and wrap), and the number of events waiting on the page because the
+// ring was full when they came, which go into the ring in order
+// (win32_dom_refill_queue) once the program has taken the rest.
+struct DomEventQueue {
+    static constexpr unsigned int capacity = 64; // a power of two
+    unsigned int written;  // events the page has put into the ring
+    unsigned int taken;    // and the program has taken from it
+    unsigned int overflow; // events waiting on the page beyond the ring
+    DomEvent ring[capacity];
+};
+// As dom_library.js writes it: int32 fields, the ring after three counts.
+static_assert(sizeof(DomEvent) == 14 * sizeof(int), "an event record is 14 int32 fields");
+static_assert(offsetof(DomEventQueue, ring) == 3 * sizeof(int), "the ring follows three counts");
 
 constexpr int dom_shift = 1;
 constexpr int dom_control = 2;

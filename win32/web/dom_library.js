@@ -20,9 +20,12 @@
 // Event records, as the layer reads them (int32 fields):
 //   type, slot, x, y, button, buttons, modifiers, key code, scan code,
 //   extended, character, repeat, time, wheel delta
+// written straight into the program's memory, into the ring of its event
+// queue (DomEventQueue in dom_library.h), with no call across and no
+// object made for an event; those that come while the ring is full wait
+// here, in order, until the program has room for them.
 mergeInto(LibraryManager.library, {
   $Win32Dom: {
-    events: [],
     windows: {},     // slot -> {frame, canvas}
     focusSlot: -1,   // the window the keyboard goes to
     listening: false,
@@ -57,18 +60,66 @@ mergeInto(LibraryManager.library, {
       MetaRight: 0x15C, ContextMenu: 0x15D,
     },
 
-    // The address of the program's count of waiting events
-    // (win32_dom_count_events), kept equal to events.length, so that a
-    // message pump that finds none makes no call out of the program; 0
-    // until the program asks.
-    countAt: 0,
-    counted: function() {
-      if (Win32Dom.countAt) HEAP32[Win32Dom.countAt >> 2] = Win32Dom.events.length;
+    // The program's event queue (win32_dom_share_queue), as the index of
+    // its first int32: the counts of events written into the ring and taken
+    // from it, which only grow (and wrap at 2^32), the number waiting
+    // beyond it, then the ring's RING_SIZE records; 0 until the program
+    // shares it, and until then every event waits here.
+    queueAt: 0,
+    RING_SIZE: 64,   // DomEventQueue::capacity
+    RING_AT: 3,      // the ring's first int32, from queueAt
+    overflow: [],    // the records that wait beyond the ring, oldest first
+    record: null,    // the event being queued (an Int32Array, made once)
+    // Whether the ring has room for one more.
+    roomInRing: function(q) {
+      return ((HEAPU32[q] - HEAPU32[q + 1]) >>> 0) < Win32Dom.RING_SIZE;
     },
-    push: function(fields) {
-      Win32Dom.events.push(fields);
-      Win32Dom.counted();
+    // Writes a record into the ring, which has room.
+    writeToRing: function(q, record) {
+      var written = HEAPU32[q];
+      HEAP32.set(record, q + Win32Dom.RING_AT +
+                         (written & (Win32Dom.RING_SIZE - 1)) * Win32Dom.EVENT_FIELDS);
+      HEAPU32[q] = written + 1;
+    },
+    // Moves the records waiting beyond the ring into it, oldest first, as
+    // many as fit; the number moved.
+    refill: function() {
+      var q = Win32Dom.queueAt, overflow = Win32Dom.overflow, moved = 0;
+      while (overflow.length > 0 && Win32Dom.roomInRing(q)) {
+        Win32Dom.writeToRing(q, overflow.shift());
+        ++moved;
+      }
+      HEAPU32[q + 2] = overflow.length;
+      return moved;
+    },
+    // Queues an event for the layer, its fields in the record's order.
+    push: function(type, slot, x, y, button, buttons, modifiers, keyCode, scanCode, extended,
+                   character, repeat, time, wheelDelta) {
+      var r = Win32Dom.record || (Win32Dom.record = new Int32Array(Win32Dom.EVENT_FIELDS));
+      r[0] = type, r[1] = slot, r[2] = x, r[3] = y, r[4] = button, r[5] = buttons;
+      r[6] = modifiers, r[7] = keyCode, r[8] = scanCode, r[9] = extended, r[10] = character;
+      r[11] = repeat, r[12] = time, r[13] = wheelDelta;
+      var q = Win32Dom.queueAt;
+      if (q && Win32Dom.overflow.length === 0 && Win32Dom.roomInRing(q)) {
+        Win32Dom.writeToRing(q, r);
+      } else {
+        Win32Dom.overflow.push(r.slice());
+        if (q) HEAPU32[q + 2] = Win32Dom.overflow.length;
+      }
       Win32Dom.wake();
+    },
+    // Forgets the waiting events of a window taken off the page: those in
+    // the ring are marked forgotten (type 0), the others dropped.
+    forget: function(slot) {
+      var q = Win32Dom.queueAt;
+      if (q) {
+        for (var n = HEAPU32[q + 1], end = HEAPU32[q]; n !== end; n = (n + 1) >>> 0) {
+          var at = q + Win32Dom.RING_AT + (n & (Win32Dom.RING_SIZE - 1)) * Win32Dom.EVENT_FIELDS;
+          if (HEAP32[at + 1] === slot) HEAP32[at] = 0;
+        }
+      }
+      Win32Dom.overflow = Win32Dom.overflow.filter(function(r) { return r[1] !== slot; });
+      if (q) HEAPU32[q + 2] = Win32Dom.overflow.length;
     },
     // The wake-up a loop at rest waits for (win32_dom_wake_on_event): called
     // once, at the first event queued or page change after it was asked for.
@@ -159,12 +210,12 @@ mergeInto(LibraryManager.library, {
       }
       return {Enter: 13, Backspace: 8, Tab: 9, Escape: 27}[e.key] || 0;
     },
-    // The record of a key event (or of anything with a KeyboardEvent's
-    // code, key, keyCode, modifier flags, repeat and timeStamp) for slot.
-    keyRecord: function(type, slot, e) {
+    // Queues a key event (or anything with a KeyboardEvent's code, key,
+    // keyCode, modifier flags, repeat and timeStamp) for slot.
+    pushKey: function(type, slot, e) {
       var scan = Win32Dom.SCAN_CODES[e.code] || 0;
-      return [type, slot, 0, 0, 0, 0, Win32Dom.modifiers(e), e.keyCode | 0, scan & 0xFF,
-              scan >> 8, Win32Dom.character(e), e.repeat ? 1 : 0, e.timeStamp | 0, 0];
+      Win32Dom.push(type, slot, 0, 0, 0, 0, Win32Dom.modifiers(e), e.keyCode | 0, scan & 0xFF,
+                    scan >> 8, Win32Dom.character(e), e.repeat ? 1 : 0, e.timeStamp | 0, 0);
     },
     // The keys a page's controls keep (Module.win32ControlKeys, as
     // page_contract.js describes it) when the page gives none: Tab moves
@@ -199,7 +250,7 @@ mergeInto(LibraryManager.library, {
       if (!(slot in Win32Dom.windows)) return;
       if (!(type === Win32Dom.KEY_UP && pressedHere) && Win32Dom.pageControlKey(e)) return;
       if (type === Win32Dom.KEY_DOWN) Win32Dom.keysDown[e.code] = true;
-      Win32Dom.push(Win32Dom.keyRecord(type, slot, e));
+      Win32Dom.pushKey(type, slot, e);
       // The page's own keys (reload, zoom, developer tools) keep working.
       if (!e.ctrlKey && !e.metaKey && !/^F(5|11|12)$/.test(e.code)) e.preventDefault();
     },
@@ -211,8 +262,8 @@ mergeInto(LibraryManager.library, {
       if (!(slot in Win32Dom.windows)) return;
       var e = {code: key.code, key: key.key, keyCode: key.keyCode, repeat: false,
                timeStamp: performance.now()};
-      Win32Dom.push(Win32Dom.keyRecord(Win32Dom.KEY_DOWN, slot, e));
-      Win32Dom.push(Win32Dom.keyRecord(Win32Dom.KEY_UP, slot, e));
+      Win32Dom.pushKey(Win32Dom.KEY_DOWN, slot, e);
+      Win32Dom.pushKey(Win32Dom.KEY_UP, slot, e);
     },
     // A left click at client pixel (x, y) of the window whose client area is
     // canvas, as the mouse sends it: moved there, pressed and released, with
@@ -221,10 +272,9 @@ mergeInto(LibraryManager.library, {
       for (var slot in Win32Dom.windows) {
         if (Win32Dom.windows[slot].canvas !== canvas) continue;
         var now = performance.now() | 0;
-        [[Win32Dom.MOUSE_MOVE, -1, 0], [Win32Dom.MOUSE_DOWN, 0, 1], [Win32Dom.MOUSE_UP, 0, 0]]
-            .forEach(function(m) {
-              Win32Dom.push([m[0], slot | 0, x, y, m[1], m[2], 0, 0, 0, 0, 0, 0, now, 0]);
-            });
+        Win32Dom.push(Win32Dom.MOUSE_MOVE, slot | 0, x, y, -1, 0, 0, 0, 0, 0, 0, 0, now, 0);
+        Win32Dom.push(Win32Dom.MOUSE_DOWN, slot | 0, x, y, 0, 1, 0, 0, 0, 0, 0, 0, now, 0);
+        Win32Dom.push(Win32Dom.MOUSE_UP, slot | 0, x, y, 0, 0, 0, 0, 0, 0, 0, 0, now, 0);
       }
     },
     // Each window's canvas's box on the page (getBoundingClientRect), kept
@@ -262,11 +312,10 @@ mergeInto(LibraryManager.library, {
       var box = Win32Dom.box(slot, canvas);
       var sx = box.width > 0 ? canvas.width / box.width : 1;
       var sy = box.height > 0 ? canvas.height / box.height : 1;
-      Win32Dom.push([type, slot, Math.floor((e.clientX - box.left) * sx),
-                     Math.floor((e.clientY - box.top) * sy), e.button, e.buttons,
-                     Win32Dom.modifiers(e), 0, 0, 0, 0, 0, e.timeStamp | 0,
-                     type === Win32Dom.WHEEL ? (e.deltaY < 0 ? 120 : e.deltaY > 0 ? -120 : 0)
-                                             : 0]);
+      Win32Dom.push(type, slot, Math.floor((e.clientX - box.left) * sx),
+                    Math.floor((e.clientY - box.top) * sy), e.button, e.buttons,
+                    Win32Dom.modifiers(e), 0, 0, 0, 0, 0, e.timeStamp | 0,
+                    type === Win32Dom.WHEEL ? (e.deltaY < 0 ? 120 : e.deltaY > 0 ? -120 : 0) : 0);
     },
     // The buttons bit of each DOM button number.
     BUTTON_BITS: [1, 4, 2, 8, 16],
@@ -300,8 +349,8 @@ mergeInto(LibraryManager.library, {
       // Keys held while the page loses the keyboard are released elsewhere.
       var lost = function() {
         Win32Dom.keysDown = {};
-        Win32Dom.push([Win32Dom.FOCUS_LOST, Win32Dom.focusSlot, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                       0, 0]);
+        Win32Dom.push(Win32Dom.FOCUS_LOST, Win32Dom.focusSlot, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                      0);
       };
       window.addEventListener('blur', lost);
       document.addEventListener('visibilitychange', function() {
@@ -351,7 +400,7 @@ mergeInto(LibraryManager.library, {
       close.style.cssText = 'width:24px;height:22px;margin-right:3px;padding:0;' +
           'font:bold 16px sans-serif;line-height:18px;cursor:default;';
       close.addEventListener('click', function() {
-        Win32Dom.push([Win32Dom.CLOSE, slot, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]);
+        Win32Dom.push(Win32Dom.CLOSE, slot, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
       });
       caption.appendChild(title);
       caption.appendChild(close);
@@ -391,7 +440,9 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('pointerdown', function(e) {
       Win32Dom.focusSlot = slot;
       if (canvas.hasPointerCapture(e.pointerId)) canvas.releasePointerCapture(e.pointerId);
-      canvas.focus({preventScroll: true});
+      // (Focusing it again would make the browser bring the page's style
+      // up to date first, for nothing.)
+      if (document.activeElement !== canvas) canvas.focus({preventScroll: true});
       Win32Dom.mouse(Win32Dom.MOUSE_DOWN, slot, canvas, e);
       e.preventDefault();
     });
@@ -404,7 +455,7 @@ mergeInto(LibraryManager.library, {
     });
     // A touch the browser takes over ends the press, with no release.
     canvas.addEventListener('pointercancel', function(e) {
-      Win32Dom.push([Win32Dom.MOUSE_UP, slot, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, e.timeStamp | 0, 0]);
+      Win32Dom.push(Win32Dom.MOUSE_UP, slot, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, e.timeStamp | 0, 0);
     });
     canvas.addEventListener('wheel', function(e) {
       Win32Dom.mouse(Win32Dom.WHEEL, slot, canvas, e);
@@ -425,28 +476,22 @@ mergeInto(LibraryManager.library, {
     w.frame.remove();
     delete Win32Dom.windows[slot];
     delete Win32Dom.boxes[slot];
-    Win32Dom.events = Win32Dom.events.filter(function(e) { return e[1] !== slot; });
-    Win32Dom.counted();
+    Win32Dom.forget(slot);
     if (Win32Dom.focusSlot === slot) Win32Dom.focusSlot = -1;
   },
 
-  // Copies the oldest waiting event into out (EVENT_FIELDS int32s); 0 when
-  // none is waiting.
-  win32_dom_next_event__deps: ['$Win32Dom'],
-  win32_dom_next_event: function(out) {
-    var e = Win32Dom.events.shift();
-    if (!e) return 0;
-    Win32Dom.counted();
-    for (var i = 0, at = out >> 2; i < Win32Dom.EVENT_FIELDS; ++i) HEAP32[at + i] = e[i];
-    return 1;
+  // From now on queues events straight into the program's DomEventQueue
+  // at queue, those that have waited so far first.
+  win32_dom_share_queue__deps: ['$Win32Dom'],
+  win32_dom_share_queue: function(queue) {
+    Win32Dom.queueAt = queue >> 2;
+    Win32Dom.refill();
   },
 
-  // Keeps the int32 at `count` equal to the number of waiting events from
-  // now on.
-  win32_dom_count_events__deps: ['$Win32Dom'],
-  win32_dom_count_events: function(count) {
-    Win32Dom.countAt = count;
-    Win32Dom.counted();
+  // Moves events that waited beyond the ring into it; the number moved.
+  win32_dom_refill_queue__deps: ['$Win32Dom'],
+  win32_dom_refill_queue: function() {
+    return Win32Dom.refill();
   },
 
   // Sleeps (through Asyncify) for that many of the browser's animation
