@@ -390,8 +390,8 @@ function spread(values, digits, unit = '') {
 const target = (ok, text) => '   (target ' + text + (ok ? '' : ': missed') + ')';
 
 // The machine's load, and whether it was too loaded for the figures to be
-// a quiet machine's: above LOADED (the benchmark itself keeps about one
-// core busy).
+// a quiet machine's: above LOADED (the benchmark itself keeps one or two
+// cores busy, two pages running side by side).
 const LOADED = 2;
 function loadAverage() {
   return os.loadavg().map((l) => l.toFixed(2)).join(', ');
