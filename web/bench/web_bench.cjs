@@ -27,7 +27,7 @@
 //     page with the pointer moving alike, and the game clicked every frame
 //     (each frame changes: a square and its neighbours turn, and the
 //     status line says which square; the game's standard output is
-//     dropped, see openMeasured) beside the bare page clicked alike;
+//     dropped, see openInstrumented) beside the bare page clicked alike;
 //   - at rest, after REST_MS left alone: the whole browser's CPU time a
 //     second (every process of it, from /proc) and the animation frames a
 //     second the page runs, for the game, the blocking loop, the bare
@@ -89,8 +89,10 @@ function watchDraws() {
   }
 }
 
-async function openInstrumented(browser, url) {
-  const page = await openPage(browser, [], false);
+// A page, in a browser window of its own with inWindow (openInWindow),
+// counted from before it loads (countPageFrames, watchDraws).
+async function openInstrumented(browser, url, inWindow = false) {
+  const page = inWindow ? await openInWindow(browser) : await openPage(browser, [], false);
   // The game writes a line to standard output (the console) for each
   // square played. With DevTools attached, as puppeteer is, a console line
   // costs the page about half a millisecond, which a player's browser does
@@ -224,10 +226,7 @@ async function busiestRenderer(browser, others) {
 // renderer's main thread (the page's one thread: its scripts, wasm,
 // style, layout and painting).
 async function openMeasured(browser, url, input, otherPids) {
-  const page = await openInWindow(browser);
-  await page.evaluateOnNewDocument(() => { console.log = () => {}; });
-  await countPageFrames(page);
-  await page.goto(url);
+  const page = await openInstrumented(browser, url, true);
   await page.waitForFunction(() => window.pageFrames.first > 0, {polling: 100});
   if (input) await everyFrame(page, input);
   // A second on, once the renderer the page started in (about:blank's) is

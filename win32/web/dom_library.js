@@ -70,6 +70,14 @@ mergeInto(LibraryManager.library, {
     RING_AT: 3,      // the ring's first int32, from queueAt
     overflow: [],    // the records that wait beyond the ring, oldest first
     record: null,    // the event being queued (an Int32Array, made once)
+    // The first int32 of the ring's record for the nth event written.
+    recordAt: function(q, n) {
+      return q + Win32Dom.RING_AT + (n & (Win32Dom.RING_SIZE - 1)) * Win32Dom.EVENT_FIELDS;
+    },
+    // Tells the program how many records wait beyond the ring.
+    countOverflow: function(q) {
+      HEAPU32[q + 2] = Win32Dom.overflow.length;
+    },
     // Whether the ring has room for one more.
     roomInRing: function(q) {
       return ((HEAPU32[q] - HEAPU32[q + 1]) >>> 0) < Win32Dom.RING_SIZE;
@@ -77,8 +85,7 @@ mergeInto(LibraryManager.library, {
     // Writes a record into the ring, which has room.
     writeToRing: function(q, record) {
       var written = HEAPU32[q];
-      HEAP32.set(record, q + Win32Dom.RING_AT +
-                         (written & (Win32Dom.RING_SIZE - 1)) * Win32Dom.EVENT_FIELDS);
+      HEAP32.set(record, Win32Dom.recordAt(q, written));
       HEAPU32[q] = written + 1;
     },
     // Moves the records waiting beyond the ring into it, oldest first, as
@@ -89,7 +96,7 @@ mergeInto(LibraryManager.library, {
         Win32Dom.writeToRing(q, overflow.shift());
         ++moved;
       }
-      HEAPU32[q + 2] = overflow.length;
+      Win32Dom.countOverflow(q);
       return moved;
     },
     // Queues an event for the layer, its fields in the record's order.
@@ -104,7 +111,7 @@ mergeInto(LibraryManager.library, {
         Win32Dom.writeToRing(q, r);
       } else {
         Win32Dom.overflow.push(r.slice());
-        if (q) HEAPU32[q + 2] = Win32Dom.overflow.length;
+        if (q) Win32Dom.countOverflow(q);
       }
       Win32Dom.wake();
     },
@@ -112,14 +119,13 @@ mergeInto(LibraryManager.library, {
     // the ring are marked forgotten (type 0), the others dropped.
     forget: function(slot) {
       var q = Win32Dom.queueAt;
-      if (q) {
-        for (var n = HEAPU32[q + 1], end = HEAPU32[q]; n !== end; n = (n + 1) >>> 0) {
-          var at = q + Win32Dom.RING_AT + (n & (Win32Dom.RING_SIZE - 1)) * Win32Dom.EVENT_FIELDS;
-          if (HEAP32[at + 1] === slot) HEAP32[at] = 0;
-        }
-      }
       Win32Dom.overflow = Win32Dom.overflow.filter(function(r) { return r[1] !== slot; });
-      if (q) HEAPU32[q + 2] = Win32Dom.overflow.length;
+      if (!q) return;
+      for (var n = HEAPU32[q + 1], end = HEAPU32[q]; n !== end; n = (n + 1) >>> 0) {
+        var at = Win32Dom.recordAt(q, n);
+        if (HEAP32[at + 1] === slot) HEAP32[at] = 0;
+      }
+      Win32Dom.countOverflow(q);
     },
     // The wake-up a loop at rest waits for (win32_dom_wake_on_event): called
     // once, at the first event queued or page change after it was asked for.
