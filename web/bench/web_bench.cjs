@@ -36,8 +36,10 @@
 //     that shows it (the page's first WebGL draw after the press), for the
 //     game after its rest, the game while its loop runs (the pointer
 //     moving), and the blocking loop;
-//   - the machine's load average at the start and at the end, and whether
-//     it was loaded.
+//   - the machine's load average at the start and at the end, the cores
+//     the benchmark kept busy and those other work did meanwhile (other
+//     processes, and the host's other machines), and whether it was
+//     loaded.
 //
 //   node web_bench.cjs PAGE WEB_BUILD [ROUNDS] [NAME=OTHER_PAGE...]
 //
@@ -388,12 +390,51 @@ function spread(values, digits, unit = '') {
 }
 const target = (ok, text) => '   (target ' + text + (ok ? '' : ': missed') + ')';
 
-// The machine's load, and whether it was too loaded for the figures to be
-// a quiet machine's: above LOADED (the benchmark itself keeps one or two
-// cores busy, two pages running side by side).
-const LOADED = 2;
+// The machine's load averages, as printed at the start and the end.
 function loadAverage() {
   return os.loadavg().map((l) => l.toFixed(2)).join(', ');
+}
+
+// The CPU time, in ms, the machine has used so far on all its cores, and
+// the time the host took from it for other machines (steal): /proc/stat's
+// first line, in ticks of all cores summed.
+function machineCpuMs() {
+  const f = fs.readFileSync('/proc/stat', 'latin1').split('\n')[0].trim().split(/\s+/)
+      .slice(1).map(Number);
+  // user, nice, system, idle, iowait, irq, softirq, steal
+  return {busy: (f[0] + f[1] + f[2] + f[5] + f[6]) * TICK_MS, steal: (f[7] || 0) * TICK_MS};
+}
+
+// The CPU ms the benchmark itself has used so far: this process's and
+// the browser's, every process of it, those that have ended included (a
+// process's own time and the time of its children that have ended).
+function benchmarkCpuMs(browserPid) {
+  let total = (process.cpuUsage().user + process.cpuUsage().system) / 1000;
+  for (const pid of [String(browserPid), ...descendants(browserPid)]) {
+    try {
+      const fields = procStat(pid);
+      total += (Number(fields[11]) + Number(fields[12]) + Number(fields[13]) +
+                Number(fields[14])) * TICK_MS;
+    } catch (e) {
+      // ended meanwhile, and counted in its parent's children's time
+    }
+  }
+  return total;
+}
+
+// Whether other work shared the machine while the benchmark ran, in cores
+// kept busy on average: the machine's processes but the benchmark's (its
+// browser and this), and the host's other machines (steal). Above
+// OTHER_WORK_CORES the figures are not a quiet machine's. (The 1-minute
+// load average, printed beside it, counts the benchmark's own pages too:
+// two run side by side keep one or two cores busy.)
+const OTHER_WORK_CORES = 1;
+function otherWork(before, after) {
+  const wallMs = after.at - before.at;
+  const others = (after.machine.busy - before.machine.busy) - (after.own - before.own);
+  return {cores: Math.max(others, 0) / wallMs,
+          stealCores: (after.machine.steal - before.machine.steal) / wallMs,
+          ownCores: (after.own - before.own) / wallMs};
 }
 
 async function main() {
@@ -401,7 +442,6 @@ async function main() {
   if (!pageDir || !webBuild || others.some((o) => !/^[\w-]+=./.test(o)))
     return usage('node web_bench.cjs PAGE WEB_BUILD [ROUNDS] [NAME=OTHER_PAGE...]');
   const rounds = Number(roundsArg || 7);
-  const loadAtStart = os.loadavg()[0];
   console.log('Load average at the start: ' + loadAverage() + ' (1, 5 and 15 minutes; ' +
               os.cpus().length + ' cores)');
   sizes(pageDir, webBuild);
@@ -424,6 +464,10 @@ async function main() {
   const bare = benchPages.url + 'bare_webgl.html', blank = benchPages.url + 'blank.html';
   const layerLoop = benchPages.url + 'layer_loop.html';
   const browser = await launch();
+  const cpuNow = () => ({at: performance.now(), machine: machineCpuMs(),
+                         own: benchmarkCpuMs(browser.process().pid)});
+  const cpuAtStart = cpuNow();
+  let cpuAtEnd;
   try {
     // The browser's first page of a kind starts its processes and caches:
     // one load of each is not counted.
@@ -520,6 +564,7 @@ async function main() {
       console.log('  after rest - running ' + late.toFixed(1) + ' ms' +
                   target(late <= frameMs, 'within one animation frame, ' + frameMs.toFixed(1) + ' ms'));
     }
+    cpuAtEnd = cpuNow();
   } finally {
     await browser.close();
     await server.close();
@@ -527,11 +572,15 @@ async function main() {
     await benchPages.close();
     for (const other of otherServers) await other.close();
   }
-  const loadAtEnd = os.loadavg()[0];
   console.log('\nLoad average at the end: ' + loadAverage());
-  if (Math.max(loadAtStart, loadAtEnd) > LOADED)
-    console.log('The machine was loaded (a 1-minute load average above ' + LOADED +
-                '): these are not a quiet machine\'s figures.');
+  const other = otherWork(cpuAtStart, cpuAtEnd);
+  console.log('Cores kept busy on average: ' + other.ownCores.toFixed(2) + ' by the benchmark, ' +
+              other.cores.toFixed(2) + ' by other work on the machine, ' +
+              other.stealCores.toFixed(2) + ' taken by the host for other machines (of ' +
+              os.cpus().length + ')');
+  if (other.cores + other.stealCores > OTHER_WORK_CORES)
+    console.log('The machine was loaded (other work kept more than ' + OTHER_WORK_CORES +
+                ' core busy): these are not a quiet machine\'s figures.');
   return 0;
 }
 
