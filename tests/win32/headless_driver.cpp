@@ -23,6 +23,36 @@ struct KeyCap {
     unsigned int typed, shifted;
 };
 
+// Num Lock, as the keyboard has it: off until the tables turn it on.
+bool num_lock_on = false;
+
+// A keypad digit or decimal key ("Numpad0" to "Numpad9", "NumpadDecimal"):
+// with Num Lock on, the number key, which types its character; off, the
+// key printed under it, which types nothing. The keypad's own scan codes,
+// not extended. False for any other key.
+bool keypad_cap(const std::string &c, KeyCap *cap)
+{
+    struct Keypad {
+        const char *code;
+        unsigned int scan_code, on_vk, off_vk, typed;
+    } static const keypad[] = {
+        {"Numpad0", 0x52, VK_NUMPAD0, VK_INSERT, '0'}, {"Numpad1", 0x4F, VK_NUMPAD1, VK_END, '1'},
+        {"Numpad2", 0x50, VK_NUMPAD2, VK_DOWN, '2'},   {"Numpad3", 0x51, VK_NUMPAD3, VK_NEXT, '3'},
+        {"Numpad4", 0x4B, VK_NUMPAD4, VK_LEFT, '4'},   {"Numpad5", 0x4C, VK_NUMPAD5, VK_CLEAR, '5'},
+        {"Numpad6", 0x4D, VK_NUMPAD6, VK_RIGHT, '6'},  {"Numpad7", 0x47, VK_NUMPAD7, VK_HOME, '7'},
+        {"Numpad8", 0x48, VK_NUMPAD8, VK_UP, '8'},     {"Numpad9", 0x49, VK_NUMPAD9, VK_PRIOR, '9'},
+        {"NumpadDecimal", 0x53, VK_DECIMAL, VK_DELETE, '.'},
+    };
+    for (const Keypad &k : keypad) {
+        if (c != k.code)
+            continue;
+        const unsigned int typed = num_lock_on ? k.typed : 0;
+        *cap = {num_lock_on ? k.on_vk : k.off_vk, k.scan_code, false, typed, typed};
+        return true;
+    }
+    return false;
+}
+
 KeyCap key_cap(const char *code)
 {
     // The PC scan codes of the letter keys, A to Z, and of the digits 1 to 0.
@@ -70,10 +100,14 @@ KeyCap key_cap(const char *code)
         {"AltRight", {VK_MENU, 0x38, true, 0, 0}},
         {"NumpadEnter", {VK_RETURN, 0x1C, true, '\r', '\r'}},
         {"NumpadDivide", {VK_DIVIDE, 0x35, true, '/', '/'}},
+        {"NumLock", {VK_NUMLOCK, 0x45, true, 0, 0}},
     };
     for (const Named &n : named)
         if (c == n.code)
             return n.cap;
+    KeyCap keypad;
+    if (keypad_cap(c, &keypad))
+        return keypad;
     return {0, 0, false, 0, 0};
 }
 
@@ -87,6 +121,7 @@ const char *layer_driver::window_system() { return "headless"; }
 std::string layer_driver::prepare()
 {
     shift = control = alt = false;
+    num_lock_on = false;
     return "";
 }
 
@@ -128,6 +163,15 @@ void layer_driver::key(HWND hwnd, const char *code, bool released)
         typed = cap.vk - 'A' + 1;
     headless::press_key(hwnd, headless::Key{cap.vk, cap.scan_code, cap.extended, released,
                                             released ? 0u : typed, alt, control});
+}
+
+void layer_driver::num_lock(HWND hwnd, bool on)
+{
+    if (on == num_lock_on)
+        return;
+    key(hwnd, "NumLock", false);
+    key(hwnd, "NumLock", true);
+    num_lock_on = on;
 }
 
 // One repeat: the key pressed again while down.

@@ -724,6 +724,45 @@ TEST_F(Layer, TranslateMessagePostsTheCharacterAKeyTypes)
     }
 }
 
+// The keypad's digit and decimal keys follow Num Lock, as on a PC: on,
+// they are the VK_NUMPAD keys and VK_DECIMAL and type their characters;
+// off, the keys printed under them (keypad 5 is VK_CLEAR), not extended
+// (the keypad's own scan codes, not those of the keys they stand for), and
+// they type nothing. Num Lock itself is an extended key.
+TEST_F(Layer, KeypadKeysFollowNumLock)
+{
+    show();
+    layer_driver::num_lock(hwnd, false);
+    messages_up_to_a_sentinel();
+    const Key num_lock{"NumLock", VK_NUMLOCK, 0x45, true};
+    struct Tap {
+        const char *code;
+        unsigned int scan_code;
+        UINT on_vk, off_vk;
+        WPARAM typed; // with Num Lock on
+    } const taps[] = {
+        {"Numpad7", 0x47, VK_NUMPAD7, VK_HOME, '7'},
+        {"Numpad5", 0x4C, VK_NUMPAD5, VK_CLEAR, '5'},
+        {"Numpad2", 0x50, VK_NUMPAD2, VK_DOWN, '2'},
+        {"Numpad0", 0x52, VK_NUMPAD0, VK_INSERT, '0'},
+        {"NumpadDecimal", 0x53, VK_DECIMAL, VK_DELETE, '.'},
+    };
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "Num Lock on" : "Num Lock off");
+        layer_driver::num_lock(hwnd, on);
+        std::vector<Expected> expected{key_down(num_lock), key_up(num_lock)};
+        for (const Tap &t : taps) {
+            chord({t.code});
+            const Key k{t.code, on ? t.on_vk : t.off_vk, t.scan_code};
+            expected.push_back(key_down(k));
+            if (on)
+                expected.push_back(typed(t.typed, k));
+            expected.push_back(key_up(k));
+        }
+        expect_sequence(expected, messages_up_to_a_sentinel(true));
+    }
+}
+
 // A held key repeats its WM_KEYDOWN with the previous-state bit, and no
 // WM_KEYUP comes between.
 TEST_F(Layer, AHeldKeyRepeatsKeyDownWithThePreviousStateBit)

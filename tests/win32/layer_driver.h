@@ -46,8 +46,13 @@ void timed_clicks(HWND hwnd, const std::vector<Click> &clicks);
 // "Escape", "Enter", "Space", "ShiftLeft", "ControlLeft", "ControlRight",
 // "AltLeft", "AltRight", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown",
 // "Insert", "Delete", "Home", "End", "PageUp", "PageDown", "NumpadEnter",
-// "NumpadDivide".
+// "NumpadDivide", "Numpad0" to "Numpad9", "NumpadDecimal". A keypad digit
+// or decimal key is what Num Lock makes it (num_lock).
 void key(HWND hwnd, const char *code, bool released);
+
+// Presses and releases Num Lock if the keyboard's Num Lock is not already
+// as asked, so that it is on or off.
+void num_lock(HWND hwnd, bool on);
 
 // Presses a key and holds it until the keyboard's auto-repeat has pressed
 // it again at least once, or releases it.

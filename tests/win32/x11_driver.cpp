@@ -40,6 +40,15 @@ KeySym keysym_of(const char *code)
         return XK_0 + static_cast<KeySym>(c[5] - '0');
     if (c.size() >= 2 && c[0] == 'F' && c[1] >= '1' && c[1] <= '9')
         return XK_F1 + static_cast<KeySym>(std::stoi(c.substr(1)) - 1);
+    // The keypad's digit keys, by what they are with Num Lock off: the
+    // keysyms no other key has (another key, a keypad's comma, may carry
+    // KP_Decimal too). The server makes them what Num Lock says.
+    if (c.size() == 7 && c.compare(0, 6, "Numpad") == 0 && c[6] >= '0' && c[6] <= '9') {
+        static const KeySym keypad[10] = {XK_KP_Insert, XK_KP_End,   XK_KP_Down,  XK_KP_Next,
+                                          XK_KP_Left,   XK_KP_Begin, XK_KP_Right, XK_KP_Home,
+                                          XK_KP_Up,     XK_KP_Prior};
+        return keypad[c[6] - '0'];
+    }
     struct Named {
         const char *code;
         KeySym keysym;
@@ -64,6 +73,8 @@ KeySym keysym_of(const char *code)
         {"PageDown", XK_Next},
         {"NumpadEnter", XK_KP_Enter},
         {"NumpadDivide", XK_KP_Divide},
+        {"NumpadDecimal", XK_KP_Delete},
+        {"NumLock", XK_Num_Lock},
     };
     for (const Named &n : named)
         if (c == n.code)
@@ -160,6 +171,29 @@ void layer_driver::key(HWND, const char *code, bool released)
         test_support::key_down(display(), keysym);
         held.insert(keysym);
     }
+}
+
+namespace
+{
+
+// Num Lock as the server has it locked.
+bool num_lock_is_on(Display *x)
+{
+    XkbStateRec state;
+    if (XkbGetState(x, XkbUseCoreKbd, &state) != Success)
+        return false;
+    return (state.locked_mods & XkbKeysymToModifiers(x, XK_Num_Lock)) != 0;
+}
+
+} // namespace
+
+void layer_driver::num_lock(HWND, bool on)
+{
+    test_support::TestDisplay &x = display();
+    if (num_lock_is_on(x) == on)
+        return;
+    test_support::tap_key(x, XK_Num_Lock);
+    XSync(x, False);
 }
 
 // The server's own auto-repeat, started soon for the held key so that the

@@ -100,6 +100,11 @@ void layer_driver::key(HWND, const char *code, bool released)
          "\",\"released\":" + (released ? "true" : "false") + "}");
 }
 
+void layer_driver::num_lock(HWND, bool on)
+{
+    send(std::string("{\"type\":\"numLock\",\"on\":") + (on ? "true" : "false") + "}");
+}
+
 // One repeat: Chromium sends a press of a key already down as its repeat.
 void layer_driver::hold_key(HWND hwnd, const char *code, bool released)
 {

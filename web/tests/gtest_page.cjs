@@ -22,6 +22,9 @@
 //   {type: 'wheel', x, y}           the wheel a notch away from the user
 //   {type: 'focus'}                 another tab takes the keyboard, then
 //                                   this one has it back
+//   {type: 'numLock', on}           Num Lock pressed and released unless
+//                                   it is already as asked; the keypad's
+//                                   digit and decimal keys follow it
 'use strict';
 const path = require('path');
 const {serve, launch, exitStatus} = require('./browser.cjs');
@@ -69,18 +72,65 @@ async function timedClicks(page, session, clicks) {
   }
 }
 
+// The keypad's digit and decimal keys as the keyboard reports them (key,
+// and keyCode), with Num Lock off and on: off, the keys printed under the
+// digits, typing nothing; on, the digits and the decimal point, typing
+// them. (Chromium's own keyboard has no Num Lock: its keypad keys are those
+// of Num Lock off, but for the decimal key, which it names by a NUL.)
+const KEYPAD = {
+  Numpad0: [['Insert', 45], ['0', 96]], Numpad1: [['End', 35], ['1', 97]],
+  Numpad2: [['ArrowDown', 40], ['2', 98]], Numpad3: [['PageDown', 34], ['3', 99]],
+  Numpad4: [['ArrowLeft', 37], ['4', 100]], Numpad5: [['Clear', 12], ['5', 101]],
+  Numpad6: [['ArrowRight', 39], ['6', 102]], Numpad7: [['Home', 36], ['7', 103]],
+  Numpad8: [['ArrowUp', 38], ['8', 104]], Numpad9: [['PageUp', 33], ['9', 105]],
+  NumpadDecimal: [['Delete', 46], ['.', 110]],
+};
+
 // What does each action, on page (in another browser tab for the focus).
 function actions(browser, page) {
   const mouse = page.mouse, keyboard = page.keyboard;
   let session = null;
+  let numLock = false;
+  const keypadDown = new Set(); // the keypad keys down
+  // A keypad key as Num Lock makes it, through the DevTools protocol
+  // itself, with no modifier held (no table holds one with them); a press
+  // of a key down is its repeat.
+  const keypadKey = async (a) => {
+    session = session || (await page.createCDPSession());
+    const [key, keyCode] = KEYPAD[a.code][numLock ? 1 : 0];
+    const types = !a.released && numLock;
+    await session.send('Input.dispatchKeyEvent', {
+      type: a.released ? 'keyUp' : types ? 'keyDown' : 'rawKeyDown', code: a.code, key,
+      windowsVirtualKeyCode: keyCode, location: 3, text: types ? key : undefined,
+      unmodifiedText: types ? key : undefined,
+      autoRepeat: !a.released && keypadDown.has(a.code),
+    });
+    if (a.released) keypadDown.delete(a.code);
+    else keypadDown.add(a.code);
+  };
   return {
     clicks: async (a) => {
       session = session || (await page.createCDPSession());
       await timedClicks(page, session, a.clicks);
     },
-    key: (a) => (a.released ? keyboard.up(a.code) : keyboard.down(a.code)),
+    key: (a) => {
+      if (KEYPAD[a.code]) return keypadKey(a);
+      return a.released ? keyboard.up(a.code) : keyboard.down(a.code);
+    },
+    numLock: async (a) => {
+      if (a.on === numLock) return;
+      await keyboard.press('NumLock');
+      numLock = a.on;
+    },
     taps: async (a) => {
-      for (let i = 0; i < a.count; ++i) await keyboard.press(a.code);
+      for (let i = 0; i < a.count; ++i) {
+        if (KEYPAD[a.code]) {
+          await keypadKey({code: a.code, released: false});
+          await keypadKey({code: a.code, released: true});
+        } else {
+          await keyboard.press(a.code);
+        }
+      }
     },
     button: async (a) => {
       await mouse.move(a.x, a.y);
