@@ -288,14 +288,17 @@ async function framePair(browser, [urlA, inputA], [urlB, inputB]) {
 
 // The CPU time each process of the browser has used, in ms, by pid: the
 // browser's own and all its descendants' (renderers, the GPU process,
-// utilities).
+// utilities); withEnded adds to each the time of its children that have
+// ended (a process is charged with theirs once it has waited for them).
 const TICK_MS = 10; // USER_HZ, 100 on Linux
-function browserCpuMs(rootPid) {
+function browserCpuMs(rootPid, withEnded = false) {
   const used = {};
   for (const pid of [String(rootPid), ...descendants(rootPid)]) {
     try {
       const fields = procStat(pid);
-      used[pid] = (Number(fields[11]) + Number(fields[12])) * TICK_MS;
+      const ticks = Number(fields[11]) + Number(fields[12]) +
+                    (withEnded ? Number(fields[13]) + Number(fields[14]) : 0);
+      used[pid] = ticks * TICK_MS;
     } catch (e) {
       // ended meanwhile
     }
@@ -406,19 +409,11 @@ function machineCpuMs() {
 }
 
 // The CPU ms the benchmark itself has used so far: this process's and
-// the browser's, every process of it, those that have ended included (a
-// process's own time and the time of its children that have ended).
+// the browser's, every process of it, those that have ended included.
 function benchmarkCpuMs(browserPid) {
-  let total = (process.cpuUsage().user + process.cpuUsage().system) / 1000;
-  for (const pid of [String(browserPid), ...descendants(browserPid)]) {
-    try {
-      const fields = procStat(pid);
-      total += (Number(fields[11]) + Number(fields[12]) + Number(fields[13]) +
-                Number(fields[14])) * TICK_MS;
-    } catch (e) {
-      // ended meanwhile, and counted in its parent's children's time
-    }
-  }
+  const {user, system} = process.cpuUsage();
+  let total = (user + system) / 1000;
+  for (const ms of Object.values(browserCpuMs(browserPid, true))) total += ms;
   return total;
 }
 

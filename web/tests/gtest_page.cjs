@@ -108,15 +108,16 @@ function actions(browser, page) {
     if (a.released) keypadDown.delete(a.code);
     else keypadDown.add(a.code);
   };
+  const key = (a) => {
+    if (KEYPAD[a.code]) return keypadKey(a);
+    return a.released ? keyboard.up(a.code) : keyboard.down(a.code);
+  };
   return {
     clicks: async (a) => {
       session = session || (await page.createCDPSession());
       await timedClicks(page, session, a.clicks);
     },
-    key: (a) => {
-      if (KEYPAD[a.code]) return keypadKey(a);
-      return a.released ? keyboard.up(a.code) : keyboard.down(a.code);
-    },
+    key,
     numLock: async (a) => {
       if (a.on === numLock) return;
       await keyboard.press('NumLock');
@@ -124,12 +125,8 @@ function actions(browser, page) {
     },
     taps: async (a) => {
       for (let i = 0; i < a.count; ++i) {
-        if (KEYPAD[a.code]) {
-          await keypadKey({code: a.code, released: false});
-          await keypadKey({code: a.code, released: true});
-        } else {
-          await keyboard.press(a.code);
-        }
+        await key({code: a.code, released: false});
+        await key({code: a.code, released: true});
       }
     },
     button: async (a) => {
